@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every check:
+#   1. the core tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+#   2. a bounded fuzz run of every reader of outside input (ZEBO_FUZZ_SECONDS, default 60),
+#   3. the normal build and all tests (core, command line, window).
+# `scripts/test.sh --quick` runs step 3 only.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+scripts/install-deps.sh
+jobs=$(nproc)
+
+if [ $quick -eq 0 ]; then
+  echo "== sanitizer build and core tests"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEBO_SANITIZE=ON \
+    -DZEBO_BUILD_GUI=OFF >/dev/null
+  cmake --build build-asan -j "$jobs"
+  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-asan -L core -j "$jobs" --output-on-failure >build-asan/ctest.log 2>&1; then
+    cat build-asan/ctest.log
+    exit 1
+  fi
+  grep -E 'tests passed' build-asan/ctest.log
+
+  echo "== fuzzing"
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DZEBO_FUZZ=ON -DZEBO_BUILD_GUI=OFF -DZEBO_BUILD_TESTS=OFF \
+    >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  fuzzers=(build-fuzz/fuzz/fuzz_*)
+  total=${ZEBO_FUZZ_SECONDS:-60}
+  each=$(( total / ${#fuzzers[@]} ))
+  [ "$each" -lt 5 ] && each=5
+  for f in "${fuzzers[@]}"; do
+    name=$(basename "$f")
+    corpus="build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    if ! "$f" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 "$corpus" \
+        >"build-fuzz/$name.log" 2>&1; then
+      tail -n 40 "build-fuzz/$name.log"
+      echo "fuzzer $name found a fault (log: build-fuzz/$name.log)" >&2
+      exit 1
+    fi
+    echo "$name: $(grep -E '^#[0-9]+.*DONE' "build-fuzz/$name.log" | tail -n 1 | cut -c1-80)"
+  done
+fi
+
+echo "== build and all tests"
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --output-on-failure

@@ -1,0 +1,37 @@
+#include "cli_commands.h"
+
+#include "core/datafiles/header_fields.h"
+#include "core/datafiles/header_io.h"
+#include "core/shell/binary_file.h"
+
+#include <iostream>
+
+namespace zebo::cli {
+
+int HeaderCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::cerr << "usage: zebo-cli header FILE\n";
+        return 2;
+    }
+    const std::string& path = args[0];
+    const TFileType type = FileTypeFromPath(path);
+    if (type == ftUnknown) {
+        std::cerr << "File type not recognised " << path << "\n";
+        return 1;
+    }
+    TBinaryFile file;
+    if (TIoStatus s = file.Open(path, TBinaryFile::TMode::Read); !s.Ok()) {
+        std::cerr << path << " not opened: " << s.Text << "\n";
+        return 1;
+    }
+    const THeaderReadResult r = ReadHeader(file, type);
+    if (!r.Ok) {
+        std::cerr << path << ": " << r.Error << "\n";
+        return 1;
+    }
+    for (const auto& [name, value] : HeaderFieldList(r.Header, type))
+        std::cout << name << '\t' << value << '\n';
+    return 0;
+}
+
+} // namespace zebo::cli

@@ -1,0 +1,165 @@
+#include "binary_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace zebo {
+
+TIoStatus TIoStatus::FromErrno(int code) {
+    TIoStatus s;
+    s.Code = code == 0 ? EIO : code;
+    s.Text = std::strerror(s.Code);
+    return s;
+}
+
+TBinaryFile::~TBinaryFile() { Close(); }
+
+TBinaryFile::TBinaryFile(TBinaryFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+TBinaryFile& TBinaryFile::operator=(TBinaryFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+TIoStatus TBinaryFile::Open(const std::string& path, TMode mode) {
+    Close();
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case TMode::Read: flags |= O_RDONLY; break;
+    case TMode::ReadWrite: flags |= O_RDWR; break;
+    case TMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case TMode::CreateOrTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return TIoStatus::FromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return TIoStatus::FromErrno(EISDIR);
+    }
+    fd_ = fd;
+    path_ = path;
+    return {};
+}
+
+TIoStatus TBinaryFile::Close() {
+    if (fd_ < 0) return {};
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0) return TIoStatus::FromErrno(errno);
+    return {};
+}
+
+TIoStatus TBinaryFile::Read(void* buffer, size_t count, size_t& bytesRead) {
+    bytesRead = 0;
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    auto* p = static_cast<char*>(buffer);
+    while (bytesRead < count) {
+        const ssize_t n = ::read(fd_, p + bytesRead, count - bytesRead);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return TIoStatus::FromErrno(errno);
+        }
+        if (n == 0) break;
+        bytesRead += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+TIoStatus TBinaryFile::Write(const void* buffer, size_t count) {
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    const auto* p = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return TIoStatus::FromErrno(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+TIoStatus TBinaryFile::ReadAt(int64_t offset, void* buffer, size_t count, size_t& bytesRead) {
+    bytesRead = 0;
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    if (offset < 0) return TIoStatus::FromErrno(EINVAL);
+    auto* p = static_cast<char*>(buffer);
+    while (bytesRead < count) {
+        const ssize_t n = ::pread(fd_, p + bytesRead, count - bytesRead,
+                                  static_cast<off_t>(offset + static_cast<int64_t>(bytesRead)));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return TIoStatus::FromErrno(errno);
+        }
+        if (n == 0) break;
+        bytesRead += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+TIoStatus TBinaryFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    if (offset < 0) return TIoStatus::FromErrno(EINVAL);
+    const auto* p = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(fd_, p + done, count - done,
+                                   static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return TIoStatus::FromErrno(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return {};
+}
+
+TIoStatus TBinaryFile::Seek(int64_t offset) {
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    if (offset < 0) return TIoStatus::FromErrno(EINVAL);
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return TIoStatus::FromErrno(errno);
+    return {};
+}
+
+TIoStatus TBinaryFile::Position(int64_t& offset) const {
+    offset = 0;
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+    if (pos < 0) return TIoStatus::FromErrno(errno);
+    offset = pos;
+    return {};
+}
+
+TIoStatus TBinaryFile::Size(int64_t& size) const {
+    size = 0;
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return TIoStatus::FromErrno(errno);
+    size = st.st_size;
+    return {};
+}
+
+TIoStatus TBinaryFile::Truncate(int64_t size) {
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return TIoStatus::FromErrno(errno);
+    return {};
+}
+
+TIoStatus TBinaryFile::Sync() {
+    if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    if (::fsync(fd_) != 0) return TIoStatus::FromErrno(errno);
+    return {};
+}
+
+} // namespace zebo

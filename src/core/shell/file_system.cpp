@@ -1,0 +1,104 @@
+#include "file_system.h"
+
+#include "binary_file.h"
+#include "text_helpers.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace zebo {
+
+namespace fs = std::filesystem;
+
+int64_t FileSizeOnDisk(const std::string& path, int64_t fallback) {
+    TBinaryFile f;
+    if (!f.Open(path, TBinaryFile::TMode::Read).Ok()) return fallback;
+    int64_t size = 0;
+    if (!f.Size(size).Ok() || size == 0) return fallback;
+    return size;
+}
+
+bool NameMatchesPattern(const std::string& name, const std::string& pattern) {
+    const std::string n = AsciiLower(name);
+    std::string p = AsciiLower(pattern);
+    if (!p.empty() && p.back() == '*') {
+        p.pop_back();
+        if (n.empty()) return false;
+        const std::string stem = n.substr(0, n.size() - 1);
+        return stem.size() >= p.size() && stem.compare(stem.size() - p.size(), p.size(), p) == 0;
+    }
+    return n.size() >= p.size() && n.compare(n.size() - p.size(), p.size(), p) == 0;
+}
+
+namespace {
+
+void CollectFrom(const fs::path& folder, const std::vector<std::string>& patterns,
+                 std::vector<std::string>& out) {
+    std::vector<fs::path> files, folders;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        const std::string name = p.filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code sec;
+        const fs::file_status linkStatus = it->symlink_status(sec);
+        if (sec) continue;
+        if (fs::is_directory(linkStatus)) {
+            folders.push_back(p);
+            continue;
+        }
+        if (fs::is_symlink(linkStatus) && fs::is_directory(it->status(sec))) continue;
+        files.push_back(p);
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& p : files) {
+        const std::string name = p.filename().string();
+        const bool take = patterns.empty() ||
+                          std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pat) {
+                              return NameMatchesPattern(name, pat);
+                          });
+        if (take) out.push_back(p.string());
+    }
+    for (const fs::path& p : folders) CollectFrom(p, patterns, out);
+}
+
+} // namespace
+
+std::vector<std::string> GetAllFilePathsInSubDirsFromDir(const std::string& folder,
+                                                         const std::vector<std::string>& patterns) {
+    std::vector<std::string> out;
+    CollectFrom(fs::path(folder), patterns, out);
+    return out;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(path), ec);
+}
+
+std::string ExtractFileName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ExtractFileDir(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string ExtractFileExt(const std::string& path) {
+    const std::string name = ExtractFileName(path);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext) {
+    const std::string name = ExtractFileName(path);
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) return path + ext;
+    return path.substr(0, path.size() - (name.size() - dot)) + ext;
+}
+
+} // namespace zebo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zebo {
+
+// Size of a file in bytes; `fallback` when it cannot be found or is empty.
+int64_t FileSizeOnDisk(const std::string& path, int64_t fallback);
+
+// Every file of a folder that one of the patterns accepts: the folder's own files first, then
+// those of each sub-folder, depth first; names sorted within a folder; hidden entries and
+// linked folders skipped; each file once. A pattern ending in "*" (".ZB*") accepts a name
+// whose text without its last character ends with the pattern without its "*"; any other
+// pattern accepts a name that ends with it; letter case is ignored. No patterns: every file.
+std::vector<std::string> GetAllFilePathsInSubDirsFromDir(const std::string& folder,
+                                                         const std::vector<std::string>& patterns);
+
+bool NameMatchesPattern(const std::string& name, const std::string& pattern);
+
+bool FileExists(const std::string& path);
+std::string ExtractFileName(const std::string& path);
+std::string ExtractFileDir(const std::string& path);
+// Extension with its dot (".ZB1"), as written; empty when there is none.
+std::string ExtractFileExt(const std::string& path);
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+
+} // namespace zebo
