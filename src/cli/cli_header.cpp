@@ -8,6 +8,8 @@
 
 namespace zebo::cli {
 
+namespace {
+
 int HeaderCommand(const std::vector<std::string>& args) {
     if (args.size() != 1) {
         std::cerr << "usage: zebo-cli header FILE\n";
@@ -33,5 +35,10 @@ int HeaderCommand(const std::vector<std::string>& args) {
         std::cout << name << '\t' << value << '\n';
     return 0;
 }
+
+} // namespace
+
+ZEBO_CLI_COMMAND("header", "header FILE      print the decoded header of a ZB1, ZB2 or ZB3 file",
+                 HeaderCommand);
 
 } // namespace zebo::cli

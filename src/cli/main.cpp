@@ -2,16 +2,29 @@
 
 #include "core/shell/version.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace zebo::cli {
+
+std::vector<TCliCommand>& Commands() {
+    static std::vector<TCliCommand> commands;
+    return commands;
+}
+
+} // namespace zebo::cli
 
 namespace {
 
 void PrintUsage(std::ostream& out) {
     out << "usage: zebo-cli COMMAND [ARGS]\n"
-           "  --version        print the program's version\n"
-           "  header FILE      print the decoded header of a ZB1, ZB2 or ZB3 file\n";
+           "  --version        print the program's version\n";
+    auto commands = zebo::cli::Commands();
+    std::sort(commands.begin(), commands.end(),
+              [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    for (const auto& c : commands) out << "  " << c.Usage << "\n";
 }
 
 } // namespace
@@ -32,7 +45,8 @@ int main(int argc, char** argv) {
         PrintUsage(std::cout);
         return 0;
     }
-    if (command == "header") return zebo::cli::HeaderCommand(args);
+    for (const auto& c : zebo::cli::Commands())
+        if (c.Name == command) return c.Run(args);
     std::cerr << "zebo-cli: unknown command '" << command << "'\n";
     PrintUsage(std::cerr);
     return 2;
