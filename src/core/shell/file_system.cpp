@@ -78,6 +78,20 @@ bool FileExists(const std::string& path) {
     return fs::is_regular_file(fs::path(path), ec);
 }
 
+TIoStatus RenameFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(fs::path(from), fs::path(to), ec);
+    if (ec) return TIoStatus::FromErrno(ec.value());
+    return {};
+}
+
+TIoStatus DeleteFile(const std::string& path) {
+    std::error_code ec;
+    fs::remove(fs::path(path), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return TIoStatus::FromErrno(ec.value());
+    return {};
+}
+
 std::string ExtractFileName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

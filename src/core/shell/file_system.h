@@ -20,6 +20,12 @@ std::vector<std::string> GetAllFilePathsInSubDirsFromDir(const std::string& fold
 bool NameMatchesPattern(const std::string& name, const std::string& pattern);
 
 bool FileExists(const std::string& path);
+
+struct TIoStatus;
+// Renames a file, replacing `to` when it exists (atomic on one file system).
+TIoStatus RenameFile(const std::string& from, const std::string& to);
+// Removes a file; a file that does not exist is no error.
+TIoStatus DeleteFile(const std::string& path);
 std::string ExtractFileName(const std::string& path);
 std::string ExtractFileDir(const std::string& path);
 // Extension with its dot (".ZB1"), as written; empty when there is none.
