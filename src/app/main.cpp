@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZEBO");
-    zebo::gui::TF window;
+    // Everything after the program's name is one file path, however the shell split it.
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    zebo::gui::TF window(args);
     window.show();
     return QApplication::exec();
 }

@@ -40,6 +40,15 @@ public:
     // File path given on the command line, for the open dialog.
     std::string CommandLinePath;
 
+    // The number of occupied file slots (0..3) and whether slot 1 holds a ZB3 file, kept by
+    // the code that opens and closes slots; the window's button captions follow them.
+    int OpenFileCount = 0;
+    bool Slot1IsZB3 = false;
+
+    // Where the card and data file dialogs start.
+    std::string SDCardFolder;
+    std::string PCDataFolder;
+
     // The header buffer shared by the file operations. Clear it before each use.
     std::array<uint8_t, kHeaderBufSize> HeaderBuf{};
     void ClearHeaderBuf() { HeaderBuf.fill(0); }

@@ -46,6 +46,11 @@ public:
     virtual void ProcessMessages() = 0;
     // Whether the user has asked the running job to stop.
     virtual bool StopRequested() = 0;
+
+    // Keeps the machine from sleeping while a long job runs (see TSystemCriticalScope). Where
+    // nothing can keep it awake, setting it does nothing.
+    virtual void SetSystemCritical(bool /*critical*/) {}
+    virtual bool SystemCritical() const { return false; }
 };
 
 } // namespace zebo

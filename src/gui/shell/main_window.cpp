@@ -1,18 +1,204 @@
 #include "main_window.h"
 
-#include "core/shell/version.h"
+#include "app_event_filter.h"
+#include "controls.h"
+#include "files_page.h"
+#include "gui_user_interface.h"
+#include "memo_view.h"
+#include "shell_texts.h"
+#include "status_panel.h"
+#include "system_critical.h"
+#include "timed_message.h"
 
-#include <QLabel>
+#include "gui/analysis/results_page.h"
+#include "gui/detector/trains_page.h"
+#include "gui/display/display_area.h"
+#include "gui/display/navigation_page.h"
+#include "gui/display/view_plus_page.h"
+#include "gui/sdcard/upload_page.h"
+
+#include "core/display/colour_tables.h"
+#include "core/shell/logger_values.h"
+#include "core/shell/registered_gains.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace zebo::gui {
 
-TF::TF(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("TF");
-    setWindowTitle(QStringLiteral("ZEBO v %1").arg(QString::fromLatin1(kZeboVersionText)));
-    auto* label = new QLabel(tr("No files open"), this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
-    resize(1200, 800);
+TF::TF(const QStringList& commandLineArgs, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TF"));
+    setWindowTitle(kFirstCaption);
+    ui_ = std::make_unique<TGuiUserInterface>(*this);
+    systemCritical_ = new TSystemCritical(this);
+    tm_ = new TTM(this);
+    WaitForTimer = new QTimer(this);
+    WaitForTimer->setObjectName(QStringLiteral("WaitForTimer"));
+    connect(WaitForTimer, &QTimer::timeout, this, &TF::WaitForTimerExpired);
+    closeRetryTimer_ = new QTimer(this);
+    closeRetryTimer_->setInterval(100);
+    connect(closeRetryTimer_, &QTimer::timeout, this, &TF::RetryDeferredClose);
+    appFilter_ = new TAppEventFilter(*this);
+    qApp->installEventFilter(appFilter_);
+
+    BuildFrame();
+    BuildPages();
+    FormCreate(commandLineArgs);
+    resize(1500, 940);
+}
+
+TF::~TF() {
+    // The pages and views outlive the Session by a moment (children go after members), so
+    // they stop listening to its lists first.
+    for (TMemoView* m : findChildren<TMemoView*>()) m->Detach();
+    if (busyCursor_) QApplication::restoreOverrideCursor();
+}
+
+void TF::BuildFrame() {
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+
+    BigLbl = new TClickLabel(central, "BigLbl");
+    QFont big = BigLbl->font();
+    big.setPixelSize(20);
+    big.setBold(true);
+    BigLbl->setFont(big);
+    BigLbl->setMinimumHeight(28);
+    connect(BigLbl, &TClickLabel::clicked, this, &TF::ToggleMenuPages);
+    v->addWidget(BigLbl);
+
+    // The menu pages lie over the top of the display, as the display leaves room for them.
+    auto* host = new QWidget(central);
+    host->setObjectName(QStringLiteral("DisplayHost"));
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    displayArea_ = new TDisplayArea(host);
+    grid->addWidget(displayArea_, 0, 0);
+    menuPages_ = new QTabWidget(host);
+    menuPages_->setObjectName(QStringLiteral("MenuPageControl"));
+    grid->addWidget(menuPages_, 0, 0, Qt::AlignTop);
+    v->addWidget(host, 1);
+    AddHooks(displayArea_);
+
+    statusPanel_ = new TStatusPanel(central, session_);
+    connect(statusPanel_->StopShowBtn, &QPushButton::clicked, this, &TF::StopShowBtnClick);
+    connect(statusPanel_->ErrorsMemo, &TMemoView::doubleClicked, this,
+            [this] { ErrorsMemoDblClick(statusPanel_->ErrorsMemo); });
+    v->addWidget(statusPanel_);
+
+    MenuLbl = new TClickLabel(central, "MenuLbl");
+    MenuLbl->setTextFormat(Qt::PlainText);
+    connect(MenuLbl, &TClickLabel::clicked, this, &TF::ToggleMenuPages);
+    v->addWidget(MenuLbl);
+
+    setCentralWidget(central);
+}
+
+void TF::BuildPages() {
+    AddPage(FilesPage = new TFilesPage(*this));
+    AddPage(UploadPage = new TUploadPage(*this));
+    AddPage(TrainsPage = new TTrainsPage(*this));
+    AddPage(ResultsPage = new TResultsPage(*this));
+    AddPage(ViewPlusPage = new TViewPlusPage(*this));
+    AddPage(NavigationPage = new TNavigationPage(*this));
+}
+
+void TF::AddPage(TPage* page) {
+    menuPages_->addTab(page, page->Caption());
+    AddHooks(page);
+}
+
+void TF::AddHooks(TPageHooks* hooks) {
+    hooks_.push_back(hooks);
+}
+
+void TF::ShowPage(QWidget* page) {
+    menuPages_->setCurrentWidget(page);
+}
+
+void TF::ToggleMenuPages() {
+    menuPages_->setVisible(menuPages_->isHidden());
+}
+
+void TF::FormCreate(const QStringList& args) {
+    // 1. Administrator mode off, through AdminChange, so every control takes the user state.
+    session_.AdminMode = true;
+    AdminChange();
+    session_.PlayFlag = false;
+
+    // 2. Format settings.
+    session_.Format = TFormatSettings{};
+
+    // 3. Colours and read-only tables.
+    QPalette pal = palette();
+    const QColor fontColour(kFontRed, kFontGreen, kFontBlue);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(role, fontColour);
+    setPalette(pal);
+    KHzColourTable();
+    EnvelopeColourTable();
+    PeriodTable();
+
+    // 4. Default folders, title and the registered-gain table.
+    session_.SDCardFolder = QDir::homePath().toStdString();
+    session_.PCDataFolder = session_.SDCardFolder;
+    setWindowTitle(kMainCaption);
+    const QString gainsName = QString::fromLatin1(kRegisteredGainsFileName);
+    session_.RegisteredGains = ReadRegisteredGains(
+        {QDir::current().filePath(gainsName).toStdString(),
+         QDir(QCoreApplication::applicationDirPath()).filePath(gainsName).toStdString()});
+
+    // 5. A file named on the command line waits for the open dialog.
+    if (!args.isEmpty()) session_.CommandLinePath = args.join(QLatin1Char(' ')).toStdString();
+
+    // 7. The help line, hints and the drawing font.
+    MenuLbl->setText(kHelpLine);
+    FormHint = kHelpLine;
+    if (!qobject_cast<TZeboStyle*>(QApplication::style())) QApplication::setStyle(new TZeboStyle);
+    canvasFont_ = QFont(QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                                    QStringLiteral("Liberation Sans")});
+    canvasFont_.setStyleHint(QFont::SansSerif);
+    displayArea_->setFont(canvasFont_);
+
+    // 8. Every page brings its state in line with its boxes.
+    ForEachHooks([](TPageHooks& h) { h.ApplyStartupDefaults(); });
+
+    // 9. Only opening files is possible at first.
+    DisableVideoButtons();
+    SetControlEnabled(this, "OpenFileBtn", true);
+    session_.ClearHeaderBuf();
+
+    // 10. Captions and explanatory texts.
+    setWindowTitle(kMainCaption);
+    SetControlCaption(this, "DisplayVersionLbl", kDisplayVersionText);
+    SetControlCaption(this, "TDAversionLbl", kTDAversionText);
+    SetControlCaption(this, "VersionDateLbl", kVersionDateText);
+    SetControlCaption(this, "ErrorEstimatorLbl", QStringLiteral("0"));
+    ShowPage(FilesPage);
+    statusPanel_->ProgressLbl->setText(kProgressLblText);
+    statusPanel_->ShowAsLbl->setText(kShowAsLblText);
+    statusPanel_->ClickCountLbl->setText(kClickCountLblText);
+    BigLbl->setText(kBigLblText);
+}
+
+bool TF::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        DisplayHint(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TF::DisplayHint(const QString& hint) {
+    MenuLbl->setText(QStringLiteral("  ") + (hint.isEmpty() ? FormHint : hint));
 }
 
 } // namespace zebo::gui

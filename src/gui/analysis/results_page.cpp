@@ -1,0 +1,17 @@
+#include "results_page.h"
+
+#include "gui/shell/main_window.h"
+#include "gui/shell/memo_view.h"
+
+#include <QVBoxLayout>
+
+namespace zebo::gui {
+
+TResultsPage::TResultsPage(TF& window) : TPage(window, "ResultsPage", tr("Results")) {
+    auto* v = new QVBoxLayout(this);
+    DataMemo = new TMemoView(this, "DataMemo", &session().DataMemoList());
+    DataMemo->setMinimumHeight(260);
+    v->addWidget(DataMemo);
+}
+
+} // namespace zebo::gui

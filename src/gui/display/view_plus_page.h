@@ -1,0 +1,14 @@
+#pragma once
+
+#include "gui/shell/page.h"
+
+namespace zebo::gui {
+
+// The "view +" page: display settings, graphs, selections and file-set tools.
+class TViewPlusPage : public TPage {
+    Q_OBJECT
+public:
+    explicit TViewPlusPage(TF& window);
+};
+
+} // namespace zebo::gui
