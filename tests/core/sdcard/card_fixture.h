@@ -7,6 +7,7 @@
 #include "core/sdcard/card_header.h"
 #include "support/fixture_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -96,9 +97,11 @@ public:
     TCardFixture& Minutes(int minutes, uint32_t counter, int clicks) {
         for (int m = 0; m < minutes; ++m) {
             Marker(counter + static_cast<uint32_t>(m));
+            // Spread over the minute: every time below 12,000,000 ticks.
+            const int spacing = 11'990'000 / std::max(clicks, 1);
             for (int k = 0; k < clicks; ++k) {
                 TRawClick c;
-                c.Time = static_cast<uint32_t>(1000 + k * 50'000);
+                c.Time = static_cast<uint32_t>(1000 + k * spacing);
                 Click(c);
             }
         }
