@@ -1,0 +1,63 @@
+#pragma once
+
+#include "sim_card_writer.h"
+#include "sim_click_models.h"
+
+#include "../shell/binary_file.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zebo {
+
+struct TSimOptions {
+    int Zebo = 1234;
+    // The logger's start as the user enters it for the upload; the first minute of data is the
+    // minute after it.
+    int64_t StartMinute = 0;
+    int64_t Minutes = 1440;
+    uint64_t Seed = 1;
+    int NoiseRate = 20; // mean sporadic noise clicks a minute
+    int64_t FileBytes = TSimCardWriter::kDefaultFileBytes;
+};
+
+// One simulated train as it reached the card (clicks beyond a minute's limit are not logged).
+// Minutes are numbered as the ZB1 file numbers them: the start minute + 1 for the first; ticks
+// are those of the logged clicks, which the logger stamps at the end of each click (ZB1 bytes
+// 0..2 hold them unchanged).
+struct TSimTrainTruth {
+    TSimKind Kind = skPorpoise;
+    int64_t FirstMinute = 0, FirstTick = 0, LastMinute = 0, LastTick = 0, Clicks = 0;
+};
+
+struct TSimResult {
+    std::vector<std::string> Files; // DATA0.DEK, DATA1.DEK, ...
+    int64_t Minutes = 0;
+    int64_t Clicks = 0;
+    int64_t LimitMinutes = 0;
+    std::vector<TSimTrainTruth> Trains; // in order of their first click; empty ones left out
+};
+
+// Every click written: its ZB1 minute, its 10 raw bytes, its kind and its train (an index
+// that is the same for all clicks of one train; -1 for sporadic noise).
+using TSimClickObserver =
+    std::function<void(int64_t minute, const uint8_t* raw, TSimKind kind, int32_t train)>;
+
+// The logger's settings on a simulated card: switch range 20..200, no OFF minutes, no start
+// delay, at most 4096 clicks a minute.
+inline constexpr int kSimSwitchMin = 20;
+inline constexpr int kSimSwitchMax = 200;
+inline constexpr int kSimClickLimitCode = 2;
+
+// Writes a whole card for a deployment into `folder` (which must not hold a DATA0.DEK yet).
+// The same options give the same bytes.
+TIoStatus SimulateCard(const std::string& folder, const TSimOptions& options, TSimResult& result,
+                       const TSimClickObserver& observer = {});
+
+// "truth.tsv": a header line, then one line per train: kind, first minute, first tick, last
+// minute, last tick, clicks.
+TIoStatus WriteTruthFile(const std::string& path, const std::vector<TSimTrainTruth>& trains);
+
+} // namespace zebo
