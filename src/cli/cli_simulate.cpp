@@ -1,0 +1,110 @@
+#include "cli_commands.h"
+
+#include "core/sdcard/simulator.h"
+#include "core/sdcard/upload_page.h"
+#include "core/shell/file_system.h"
+#include "core/shell/text_helpers.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace zebo::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zebo-cli simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"] [--minutes N] "
+    "[--seed S] [--noise-rate N] [--file-mb N]\n";
+
+int SimulateCommand(const std::vector<std::string>& args) {
+    if (args.empty() || args[0].starts_with("--")) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string folder = args[0];
+    TSimOptions o;
+    std::string start = "2024-06-01 12:00";
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) {
+            std::cerr << "zebo-cli simulate: " << a << " needs a value\n" << kUsage;
+            return 2;
+        }
+        const std::string& v = args[++i];
+        if (a == "--start") {
+            start = v;
+            continue;
+        }
+        const auto n = ParseWholeNumber(v);
+        if (!n || *n < 0) {
+            std::cerr << "zebo-cli simulate: " << a << " needs a whole number, not '" << v << "'\n";
+            return 2;
+        }
+        if (a == "--zebo" && *n <= 9999)
+            o.Zebo = static_cast<int>(*n);
+        else if (a == "--minutes" && *n >= 1 && *n <= 5'000'000)
+            o.Minutes = *n;
+        else if (a == "--seed")
+            o.Seed = static_cast<uint64_t>(*n);
+        else if (a == "--noise-rate" && *n <= 60'000)
+            o.NoiseRate = static_cast<int>(*n);
+        else if (a == "--file-mb" && *n >= 1 && *n <= 4096)
+            o.FileBytes = *n * 1'048'576;
+        else {
+            std::cerr << "zebo-cli simulate: " << a << " " << v << " is not allowed\n" << kUsage;
+            return 2;
+        }
+    }
+    const auto boxes = SplitStartTimeText(start);
+    TUploadPage page;
+    if (boxes) {
+        page.SetFileYearEdit((*boxes)[0]);
+        page.SetFileMonthEdit((*boxes)[1]);
+        page.SetFileDayEdit((*boxes)[2]);
+        page.SetFileHrEdit((*boxes)[3]);
+        page.SetFileMnEdit((*boxes)[4]);
+    }
+    if (!boxes || page.TimeInBoxesError) {
+        std::cerr << "zebo-cli simulate: --start needs \"YYYY-MM-DD HH:MM\", not '" << start
+                  << "'\n";
+        return 2;
+    }
+    o.StartMinute = *page.StartMinute();
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (FileExists(folder + "/DATA0.DEK")) {
+        std::cerr << "zebo-cli simulate: " << folder
+                  << " already holds a card (DATA0.DEK); choose an empty folder\n";
+        return 1;
+    }
+    TSimResult r;
+    if (const TIoStatus s = SimulateCard(folder, o, r); !s.Ok()) {
+        std::cerr << "zebo-cli simulate: writing the card in " << folder << " failed: " << s.Text
+                  << "\n";
+        return 1;
+    }
+    const std::string truth = folder + "/truth.tsv";
+    if (const TIoStatus s = WriteTruthFile(truth, r.Trains); !s.Ok()) {
+        std::cerr << "zebo-cli simulate: writing " << truth << " failed: " << s.Text << "\n";
+        return 1;
+    }
+    std::cout << "card\t" << folder << "\t" << r.Files.size() << " DATA files\t"
+              << ThousandsText(r.Minutes) << " minutes\t" << ThousandsText(r.Clicks) << " clicks\t"
+              << r.Trains.size() << " trains\n"
+              << "first minute\t" << MinuteDateText(o.StartMinute + 1) << "\t" << o.StartMinute + 1
+              << "\n"
+              << "upload with\tzebo-cli upload '" << folder << "/DATA0.DEK' --start '" << start
+              << "' --zebo " << o.Zebo << " --out 'PATH Zebo" << o.Zebo << " file01.ZB1'\n";
+    return 0;
+}
+
+} // namespace
+
+ZEBO_CLI_COMMAND("simulate",
+                 "simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"] [--minutes N] "
+                 "[--seed S] [--noise-rate N] [--file-mb N]\n"
+                 "                   write a synthetic logger's SD card and its truth.tsv",
+                 SimulateCommand);
+
+} // namespace zebo::cli
