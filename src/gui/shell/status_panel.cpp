@@ -39,22 +39,22 @@ TStatusPanel::TStatusPanel(QWidget* parent, Session& session) : QWidget(parent) 
 
     for (QLabel* l : {ProgressLbl, DataPosnLbl, ClickCountLbl, ShowAsLbl}) l->setMinimumWidth(200);
 
-    grid->addWidget(ProgressLbl, 0, 0);
+    grid->addWidget(ProgressLbl, 0, 0, 1, 3);
     grid->addWidget(Pbar, 1, 0);
-    grid->addWidget(DataPosnLbl, 0, 1);
-    grid->addWidget(ShowAsLbl, 1, 1);
-    grid->addWidget(ClickCountLbl, 2, 0, 1, 2);
-    grid->addWidget(StopShowBtn, 0, 2, 3, 1);
-    grid->addWidget(ErrorsMemo, 0, 3, 3, 1);
+    grid->addWidget(DataPosnLbl, 1, 1);
+    grid->addWidget(ShowAsLbl, 1, 2);
+    grid->addWidget(ClickCountLbl, 2, 0, 1, 3);
+    grid->addWidget(StopShowBtn, 0, 3, 3, 1);
+    grid->addWidget(ErrorsMemo, 0, 4, 3, 1);
     auto* version = new QWidget(this);
     auto* vl = new QGridLayout(version);
     vl->setContentsMargins(0, 0, 0, 0);
     vl->addWidget(DisplayVersionLbl, 0, 0);
     vl->addWidget(VersionDateLbl, 1, 0);
-    grid->addWidget(version, 0, 4, 3, 1);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(3, 3);
+    grid->addWidget(version, 0, 5, 3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(4, 2);
 }
 
 } // namespace zebo::gui
