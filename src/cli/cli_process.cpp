@@ -3,6 +3,7 @@
 #include "core/detector/detector_files.h"
 #include "core/detector/detector_params.h"
 #include "core/detector/trains_page.h"
+#include "core/shell/file_system.h"
 #include "core/shell/session.h"
 #include "core/shell/user_interface.h"
 
@@ -90,11 +91,22 @@ int ProcessCommand(const std::vector<std::string>& args) {
         return 2;
     }
 
+    int status = 0;
+    std::vector<std::string> found;
+    for (const std::string& f : files) {
+        if (FileExists(f)) {
+            found.push_back(f);
+        } else {
+            std::cerr << f << ": file not found\n";
+            status = 1;
+        }
+    }
+    if (found.empty()) return status;
+
     TPlainDetectorFiles slots(session);
     TTrainsPage page(session, ui, controls, slots);
-    page.RunBatch(TBatchKind::FindTrainsInBatch, files, skipWithZB3);
-
-    int status = page.Outcomes().size() < files.size() ? 1 : 0;
+    page.RunBatch(TBatchKind::FindTrainsInBatch, found, skipWithZB3);
+    if (page.Outcomes().size() < found.size()) status = 1;
     for (const TFileOutcome& o : page.Outcomes()) {
         if (!o.SummaryLine.empty()) std::cout << o.SummaryLine << "\n";
         if (!o.Skipped.empty()) std::cerr << o.Path << ": not processed (" << o.Skipped << ")\n";

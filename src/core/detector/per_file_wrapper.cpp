@@ -114,7 +114,7 @@ bool TTrainsPage::RunPerFileWrapper(const std::string& zb2Path,
     if (badLine) session_.ErrorsMemo.Add("Sonar start list: a line is no number in " + sonarPath);
 
     TFindTrainsOutput out;
-    const TFindTrainsStatus status = FindTrains(in, out, session_, ui_);
+    const TFindTrainsStatus status = TrainFinder(in, out, session_, ui_);
     const int64_t first = hr.Header.FirstLoggedMin();
     const int64_t minutes = minStarts.empty() ? 0 : static_cast<int64_t>(minStarts.size()) - 1;
     const int64_t last = minutes > 0 ? first + minutes - 1 : hr.Header.LastLoggedMin();

@@ -98,6 +98,7 @@ void TTrainsPage::ProcessOne(TBatchKind kind, const std::string& path, int i, in
         if (kind == TBatchKind::BatchProcessZB2) zb2Path = path;
     } else {
         zb2Path = MakeZB2(*opened);
+        outcome.ZB2Made = !zb2Path.empty();
         minStarts = lastMinStarts_;
         files_.CloseAll();
         if (zb2Path.empty()) { // nothing was written: there is nothing to find trains in
@@ -155,7 +156,8 @@ void TTrainsPage::RunBatch(TBatchKind kind, const std::vector<std::string>& path
             if (const auto opened = files_.OpenInSlot1(path, session_.RefreshMapFiles))
                 o.ZB2Path = MakeZB2(*opened);
             files_.CloseAll();
-            if (o.ZB2Path.empty()) o.Failed = true;
+            o.ZB2Made = !o.ZB2Path.empty();
+            o.Failed = !o.ZB2Made;
             if (JobStopped(session_, ui_)) break;
         }
         inBatch_ = false;
@@ -207,10 +209,8 @@ void TTrainsPage::RunBatch(TBatchKind kind, const std::vector<std::string>& path
         for (int k = 0; k < 3; ++k) session_.AddResult("");
         session_.AddResult("                                                                   "
                            "                     X ---------   Process aborted  --------- X");
-        if (!outcomes_.empty() && !outcomes_.back().ZB2Path.empty() &&
-            FileTypeFromPath(outcomes_.back().ZB2Path) == ftZB2 &&
-            kind != TBatchKind::BatchProcessZB2)
-            DeleteFile(outcomes_.back().ZB2Path);
+        // The ZB2 file of the stopped file is incomplete; a ZB2 file given as input stays.
+        if (!outcomes_.empty() && outcomes_.back().ZB2Made) DeleteFile(outcomes_.back().ZB2Path);
     }
     state_.BigLbl = TimeText(start) + " to " + NowText();
     state_.BigLblRed = false;

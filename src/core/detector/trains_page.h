@@ -47,6 +47,7 @@ struct TTrainsPageState {
 struct TFileOutcome {
     std::string Path;
     std::string ZB2Path;     // the ZB2 file made or used
+    bool ZB2Made = false;    // made by this run (not an input)
     std::string ZB3Path;     // the ZB3 file made
     std::string SummaryLine; // the per-file summary line
     std::string Skipped;     // why the file was not processed
@@ -70,8 +71,12 @@ public:
     const TTrainsPageState& State() const { return state_; }
     const std::vector<TFileOutcome>& Outcomes() const { return outcomes_; }
 
-    // The clock of the batch's times and estimates (replaceable for tests).
+    // The clock of the batch's times and estimates, and the train finder the wrapper runs
+    // (both replaceable, for tests).
     std::function<std::time_t()> Clock = [] { return std::time(nullptr); };
+    std::function<TFindTrainsStatus(const TFindTrainsInput&, TFindTrainsOutput&, Session&,
+                                    UserInterface&)>
+        TrainFinder = FindTrains;
 
 private:
     bool ReadAllParams();

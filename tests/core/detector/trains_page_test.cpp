@@ -1,0 +1,287 @@
+#include "core/datafiles/minute_map_file.h"
+#include "core/detector/sonar_start_list.h"
+#include "core/detector/trains_page.h"
+#include "core/shell/file_system.h"
+#include "core/shell/session.h"
+
+#include "detector_test_support.h"
+#include "support/fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zebo {
+namespace {
+
+using test::TFixtureFile;
+
+// A ZB1 file of three minutes with clicks and a sonar minute (so a ".sn2" list is made).
+void WriteZB1(const std::string& path) {
+    TFixtureFile f(ftZB1);
+    TMinuteRec m;
+    m.AngleN = 40;
+    f.Minute(m);
+    for (uint32_t i = 0; i < 30; ++i) {
+        TZB1Click c;
+        c.Time = 100'000 + 250'000 * i + i * i * 50;
+        c.Ncyc = 12;
+        c.avF = 130;
+        c.MaxPk = 90;
+        f.Click(c);
+    }
+    f.Minute(m);
+    for (uint32_t i = 1; i <= 40; ++i) {
+        TZB1Click c;
+        c.Time = 100'000 * i;
+        c.Ncyc = 30;
+        c.avF = 50;
+        c.MaxPk = 80;
+        f.Click(c);
+    }
+    f.Minute(m).End();
+    f.Write(path);
+}
+
+// A stand-in train finder: copies every minute record of the ZB2 file into the ZB3 file.
+TFindTrainsStatus CopyMinutes(const TFindTrainsInput& in, TFindTrainsOutput& out, Session&,
+                              UserInterface&) {
+    const std::vector<uint8_t> zb2 = test::ReadBytes(in.ZB2Path);
+    for (size_t i = 0; i + 1 < in.ZB2MinStarts.size(); ++i) {
+        const auto p = zb2.begin() + static_cast<ptrdiff_t>(in.ZB2MinStarts[i]);
+        const std::vector<uint8_t> rec(p, p + 40);
+        if (!in.ZB3->Write(rec.data(), rec.size()).Ok()) return TFindTrainsStatus::ReadError;
+        out.Statistics.AddMinute(60'000'000 + static_cast<int64_t>(i), 10, 20, 40, false, 0);
+        ++out.MinutesProcessed;
+    }
+    const std::vector<uint8_t> end(80, 255);
+    in.ZB3->Write(end.data(), end.size());
+    out.ClicksRead = 70;
+    out.ModHiClicksBySp[kSpNBHF] = 35;
+    return TFindTrainsStatus::Done;
+}
+
+struct TPage {
+    Session S;
+    test::TDetectorUi Ui;
+    TDetectorControls Controls;
+    TPlainDetectorFiles Files{S};
+    TTrainsPage Page{S, Ui, Controls, Files};
+};
+
+TEST(TrainsPage, BatchOfAFolderStopsAfterTheZB2FilesWhileThereIsNoTrainFinder) {
+    test::TTempDir d;
+    std::filesystem::create_directory(d.File("sub"));
+    WriteZB1(d.File("a.ZB1"));
+    WriteZB1(d.File("sub/b.ZB1"));
+    test::WriteBytes(d.File("tiny.ZB1"), std::vector<uint8_t>(399, 0));
+    test::WriteBytes(d.File("a.ZB3"), {1, 2, 3}); // an older result must survive
+    TPage p;
+    p.Ui.Answers = {TAnswer::Yes, TAnswer::No};
+    p.Ui.Folders = {d.Path()};
+    p.Controls.ReportTDAinResults = true;
+    p.Page.FindTrainsInBatchBtnClick(TBatchKind::FindTrainsInBatch);
+
+    EXPECT_EQ(p.Ui.Questions,
+              (std::vector<std::string>{
+                  "Do you wish to select all files in a directory and its sub-directories?",
+                  "Do you wish to skip files that already have a ZB3 file?"}));
+    const auto& outcomes = p.Page.Outcomes();
+    ASSERT_EQ(outcomes.size(), 3u); // the folder's own files first, then the sub-folder's
+    EXPECT_EQ(outcomes[0].Path, d.File("a.ZB1"));
+    EXPECT_TRUE(outcomes[0].TrainFinderMissing);
+    EXPECT_EQ(outcomes[1].Skipped, "<400 bytes");
+    EXPECT_EQ(outcomes[2].Path, d.File("sub/b.ZB1"));
+    EXPECT_TRUE(outcomes[2].TrainFinderMissing);
+    EXPECT_TRUE(FileExists(d.File("a.ZB2")));
+    EXPECT_TRUE(FileExists(d.File("a.sn2")));
+    EXPECT_TRUE(FileExists(d.File("sub/b.ZB2")));
+    EXPECT_EQ(test::ReadBytes(d.File("a.ZB3")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(FileExists(d.File("a.ZB3.tmp")));
+    EXPECT_FALSE(FileExists(d.File("sub/b.ZB3")));
+    EXPECT_TRUE(p.Ui.WasShown(kTrainFinderNotBuilt));
+    EXPECT_TRUE(p.Ui.WasShown("tiny.ZB1 too small to contain a train"));
+
+    const auto& results = p.S.DataMemo().Lines();
+    ASSERT_GE(results.size(), 2u);
+    EXPECT_EQ(results[0], kTDAResultsHeader);
+    EXPECT_EQ(results[1], "tiny.ZB1\t <400 bytes");
+    const TTrainsPageState& st = p.Page.State();
+    EXPECT_EQ(st.ProgressLbl, "VESKA classification completed. Summary on Results page");
+    EXPECT_EQ(st.FormCaption, "File processing completed");
+    EXPECT_EQ(st.ApplicationTitle, "Zebo completed");
+    EXPECT_TRUE(st.FindTrainsInBatchBtnEnabled);
+    EXPECT_TRUE(st.ShowFilesPage);
+    EXPECT_FALSE(p.S.BatchRunning);
+}
+
+TEST(TrainsPage, NothingChosenEndsTheBatch) {
+    test::TTempDir d;
+    TPage p;
+    p.Ui.Answers = {TAnswer::Yes, TAnswer::No};
+    p.Ui.Folders = {d.Path()};
+    p.Page.FindTrainsInBatchBtnClick(TBatchKind::FindTrainsInBatch);
+    EXPECT_TRUE(p.Ui.WasShown("No Files selected"));
+    p.Page.FindTrainsInBatchBtnClick(TBatchKind::BatchProcessZB2);
+    EXPECT_TRUE(p.Ui.WasShown("No files selected"));
+    EXPECT_TRUE(p.Page.Outcomes().empty());
+    EXPECT_FALSE(p.S.BatchRunning);
+}
+
+TEST(TrainsPage, FilesThatAreSkipped) {
+    test::TTempDir d;
+    WriteZB1(d.File("done.ZB1"));
+    test::WriteBytes(d.File("done.ZB3"), std::vector<uint8_t>(800, 0));
+    TFixtureFile zb3(ftZB3);
+    zb3.Minute().Minute().Minute().Minute().Minute().Minute().Minute().Minute().End();
+    zb3.Write(d.File("other.ZB3"));
+    TPage p;
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("done.ZB1"), d.File("other.ZB3")}, true);
+    EXPECT_EQ(p.Page.Outcomes()[0].Skipped, "ZB3 file present");
+    EXPECT_EQ(p.Page.Outcomes()[1].Skipped, "Not *.ZB1");
+    EXPECT_EQ(p.S.DataMemo().Lines(),
+              (std::vector<std::string>{d.File("done.ZB1") +
+                                            "\tnot processed: ZB3 file present in directory",
+                                        d.File("other.ZB3") + "\tNot *.ZB1"}));
+    EXPECT_TRUE(p.Ui.WasShown(d.File("other.ZB3") + " file not a .ZB1 file"));
+    EXPECT_FALSE(FileExists(d.File("done.ZB2")));
+}
+
+TEST(TrainsPage, BoxesThatHoldNoNumberEndTheBatchBeforeAnyFile) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    TPage p;
+    p.Controls.TDAMaxkHzEdit = "1 45";
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1")}, false);
+    EXPECT_TRUE(p.Ui.WasShown(kBoxReadError));
+    EXPECT_FALSE(FileExists(d.File("a.ZB2")));
+}
+
+TEST(TrainsPage, TheWrapperReplacesTheZB3FileAndRemovesTheIntermediateFiles) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    test::WriteBytes(d.File("a.ZB3"), {1, 2, 3});
+    TPage p;
+    p.Page.TrainFinder = CopyMinutes;
+    p.Controls.ReportTDAinResults = true;
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1")}, false);
+
+    const TFileOutcome& o = p.Page.Outcomes().at(0);
+    EXPECT_EQ(o.ZB3Path, d.File("a.ZB3"));
+    const std::vector<uint8_t> zb3 = test::ReadBytes(d.File("a.ZB3"));
+    ASSERT_EQ(zb3.size(), 720u + 3 * 40 + 80);
+    EXPECT_EQ(zb3[293], 2);
+    EXPECT_EQ(zb3[0], 72);
+    for (const char* gone : {"a.ZB2", "a.z2m", "a.sn2", "a.ZB3.tmp"})
+        EXPECT_FALSE(FileExists(d.File(gone))) << gone;
+    ASSERT_EQ(p.S.DataMemo().Count(), 2u);
+    EXPECT_EQ(p.S.DataMemo().Lines()[1], o.SummaryLine);
+    EXPECT_EQ(o.SummaryLine.substr(0, 6), "a.ZB3\t");
+    EXPECT_NE(o.SummaryLine.find("\t70\t"), std::string::npos);
+    EXPECT_EQ(p.Page.State().EndOfFile.CetModHiClicks, "Cet Mod/Hi clicks:  35");
+    EXPECT_TRUE(p.Ui.WasShown("File 1 of 1 completed"));
+
+    // An administrator who keeps the ZB2 file keeps it.
+    TPage admin;
+    admin.S.AdminMode = true;
+    admin.Controls.RetainZB2 = true;
+    admin.Page.TrainFinder = CopyMinutes;
+    admin.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1")}, false);
+    EXPECT_TRUE(FileExists(d.File("a.ZB2")));
+    EXPECT_TRUE(FileExists(d.File("a.ZB3")));
+    EXPECT_TRUE(admin.Page.State().ShowAsLbl.rfind("Fr ", 0) == 0);
+}
+
+TEST(TrainsPage, TheFinderGetsTheSonarStartListAndTheZB2Index) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    TPage p;
+    TFindTrainsInput seen;
+    p.Page.TrainFinder = [&seen](const TFindTrainsInput& in, TFindTrainsOutput& out, Session& s,
+                                 UserInterface& ui) {
+        seen = in;
+        seen.ZB3 = nullptr;
+        return CopyMinutes(in, out, s, ui);
+    };
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1")}, false);
+    EXPECT_EQ(seen.SonarStarts, std::vector<int>{1});
+    ASSERT_EQ(seen.ZB2MinStarts.size(), 4u);
+    EXPECT_EQ(seen.ZB2MinStarts[0], 720);
+    EXPECT_EQ(seen.ZB2Header.UsedTDAversion(), 2);
+    EXPECT_EQ(seen.Params.MinN, 5);
+    EXPECT_TRUE(seen.InBatch);
+}
+
+TEST(TrainsPage, AZB3FileThatCannotBeMadeEndsTheBatch) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    WriteZB1(d.File("b.ZB1"));
+    std::filesystem::create_directory(d.File("a.ZB3.tmp")); // in the way of the new file
+    TPage p;
+    p.Page.TrainFinder = CopyMinutes;
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1"), d.File("b.ZB1")}, false);
+    EXPECT_TRUE(p.Ui.WasShown("Failed to create ZB3 file"));
+    EXPECT_TRUE(p.Ui.WasShown("Error in train detection process in file " + d.File("a.ZB2")));
+    EXPECT_EQ(p.Page.State().BigLbl, "VESKA crashed");
+    EXPECT_EQ(p.Page.Outcomes().size(), 1u);
+    EXPECT_FALSE(FileExists(d.File("b.ZB2")));
+}
+
+TEST(TrainsPage, StopEndsTheBatchAndRemovesTheUnfinishedZB2File) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    WriteZB1(d.File("b.ZB1"));
+    TPage p;
+    p.Ui.StopAfterPumps = 1;
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1"), d.File("b.ZB1")}, false);
+    EXPECT_EQ(p.Page.Outcomes().size(), 1u);
+    EXPECT_FALSE(FileExists(d.File("a.ZB2")));
+    EXPECT_FALSE(FileExists(d.File("b.ZB2")));
+    const auto& lines = p.S.DataMemo().Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_NE(lines[3].find("X ---------   Process aborted  --------- X"), std::string::npos);
+    EXPECT_EQ(p.Page.State().ProgressLbl,
+              "VESKA classification completed. Summary on Results page.  Process aborted");
+    EXPECT_FALSE(p.S.StopFlag);
+}
+
+TEST(TrainsPage, ZB2BatchMakesOnlyZB2Files) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    TPage p;
+    p.Page.RunBatch(TBatchKind::ZB2Batch, {d.File("a.ZB1")}, false);
+    EXPECT_TRUE(FileExists(d.File("a.ZB2")));
+    EXPECT_FALSE(p.Ui.WasShown(kTrainFinderNotBuilt));
+    EXPECT_TRUE(p.Page.Outcomes().at(0).ZB2Made);
+}
+
+TEST(TrainsPage, SingleFileCommandsWorkOnSlotOne) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    TPage p;
+    p.Page.ProcessZB2fileBtnClick();
+    EXPECT_TRUE(p.Ui.WasShown("File 1 not Open, or not ZB2"));
+    ASSERT_TRUE(p.Files.OpenInSlot1(d.File("a.ZB1"), false));
+    p.Page.ProcessZB2fileBtnClick();
+    EXPECT_EQ(p.Ui.Shown.back(), "File 1 not Open, or not ZB2");
+
+    p.Page.ZB2BtnClick();
+    ASSERT_TRUE(FileExists(d.File("a.ZB2")));
+    ASSERT_TRUE(p.Files.OpenInSlot1(d.File("a.ZB2"), false));
+    p.Page.ProcessZB2fileBtnClick();
+    EXPECT_TRUE(p.Ui.WasShown(kTrainFinderNotBuilt));
+    EXPECT_TRUE(FileExists(d.File("a.ZB2")));
+
+    p.Page.TrainFinder = CopyMinutes;
+    p.Page.ProcessZB2fileBtnClick();
+    EXPECT_TRUE(FileExists(d.File("a.ZB3")));
+    EXPECT_FALSE(FileExists(d.File("a.ZB2")));
+
+    ASSERT_TRUE(p.Files.OpenInSlot1(d.File("a.ZB3"), false));
+    p.Page.ZB2BtnClick();
+    EXPECT_TRUE(p.Ui.WasShown("Wrong file type"));
+}
+
+} // namespace
+} // namespace zebo
