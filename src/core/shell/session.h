@@ -4,6 +4,11 @@
 #include "text_helpers.h"
 #include "text_list.h"
 
+#include "../datafiles/file_controls.h"
+#include "../datafiles/file_rec.h"
+#include "../display/filter_set.h"
+#include "../encounters/species_names.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,6 +57,29 @@ public:
     // The header buffer shared by the file operations. Clear it before each use.
     std::array<uint8_t, kHeaderBufSize> HeaderBuf{};
     void ClearHeaderBuf() { HeaderBuf.fill(0); }
+
+    // The file slots Fs[1..3] (Fs[0] is never used) and what the window shows of them.
+    std::array<TFileRec, kMaxSlots + 1> Fs;
+    TFileControls FileControls;
+    int SeekFile = 0;  // the seek-file slot, 0 = none
+    int MetaGroup = 0; // the file information list shown for each slot (0..4)
+    bool ArrayViewActive = false;
+    bool TreatAsCorrupted = false; // "use default cycle": ignore the logged switch range
+    bool RefreshMapFiles = false;  // "refresh maps"
+
+    // The process range; the screen model owns it (set by SetFullRange and selections).
+    int64_t RangeStartMin = 0;
+    int64_t RangeEndMin = 0;
+    bool SelectionInForce = false;
+    TRecTime ScreenCursor;
+    int64_t ScreenStartFallbackMin = 0; // where a screen starts when nothing else says
+
+    // The filter set, the accepted-click counts of the minute being read, the species names
+    // in use and the encounter classifiers named by the open files ("/" between them).
+    TFilters Filters;
+    TMinuteClickCounts ClickCounts;
+    TSpeciesNames SpeciesNames;
+    std::string EncounterClassifiersInUse;
 
 private:
     TTextList dataMemo_;

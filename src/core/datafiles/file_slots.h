@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zebo {
+
+class Session;
+class UserInterface;
+
+// Opening and closing the file slots Fs[1..3]. Opening reads and checks the header, fills the
+// slot and its file information lists (Meta), and updates the controls of TFileControls;
+// every refusal shows its message, leaves the slot vacant and changes no file.
+
+// Opens `path` into `slot` (1..3), closing the slot first when it is open. True when the
+// file is open.
+bool OpenFileIntoSlot(Session& s, UserInterface& ui, const std::string& path, int slot);
+
+// Closes one slot: frees its buffers, closes the file and makes the slot vacant. I/O errors
+// are logged and the slot is made vacant anyway.
+void CloseSlot(Session& s, UserInterface& ui, int slot);
+void CloseAllSlots(Session& s, UserInterface& ui);
+
+// Counts the open slots into Session::OpenFileCount (and notes whether slot 1 holds a ZB3
+// file); returns the count.
+int CountOpenFiles(Session& s);
+
+// The labels of the three slots, the range labels and the OpenBtn caption.
+void UpdateFileLabels(Session& s);
+void UpdateRangeLabels(Session& s);
+
+// The radio group MetaGroup: each open slot's data list shows Meta[group].
+void MetaGroupClick(Session& s, int group);
+
+// The process range becomes the union of the open files, and each open file's analysis period
+// its logged extent. (The screen model adds its own part: the hint and the "go to" point.)
+void SetFullRange(Session& s);
+
+// "1.5 KB", "2 MB", "389 bytes": the size with at most two decimals.
+std::string SizeText(int64_t bytes, char decimalSeparator = '.');
+
+// The open commands. OpenBtnClick and OpenFileSetBtnClick ask for the files, then run
+// OpenChosenFiles / OpenFileSet; each returns false when a chosen file was not opened.
+bool OpenBtnClick(Session& s, UserInterface& ui);
+bool OpenChosenFiles(Session& s, UserInterface& ui, const std::vector<std::string>& paths);
+bool OpenFileSetBtnClick(Session& s, UserInterface& ui);
+// Opens the ZB1 file (slot 1) and the ZB3 file (slot 2, or slot 1 without a ZB1 file) named
+// like `chosenPath`, after closing all slots.
+bool OpenFileSet(Session& s, UserInterface& ui, const std::string& chosenPath);
+void CloseAllFilesBtnClick(Session& s, UserInterface& ui);
+// "Close this File": the slot whose display row holds the pointer; the display is redrawn.
+void CloseOneFileClick(Session& s, UserInterface& ui, int slot);
+
+inline constexpr const char* kZeboDataFileFilter = "Zebo data files (*.ZB1 *.ZB2 *.ZB3)";
+
+} // namespace zebo
