@@ -4,6 +4,7 @@
 #include "../shell/file_system.h"
 #include "../shell/minute_time.h"
 #include "../shell/session.h"
+#include "../shell/system_critical_scope.h"
 #include "../shell/user_interface.h"
 
 #include <cmath>
@@ -133,6 +134,7 @@ void TTrainsPage::ProcessOne(TBatchKind kind, const std::string& path, int i, in
 
 void TTrainsPage::RunBatch(TBatchKind kind, const std::vector<std::string>& paths,
                            bool skipWithZB3) {
+    const TSystemCriticalScope awake(ui_);
     outcomes_.clear();
     crashed_ = false;
     inBatch_ = true;
@@ -231,6 +233,7 @@ void TTrainsPage::RunBatch(TBatchKind kind, const std::vector<std::string>& path
 }
 
 void TTrainsPage::FindTrainsInBatchBtnClick(TBatchKind kind) {
+    const TSystemCriticalScope awake(ui_);
     state_.ControlPanelHidden = true;
     state_.FindTrainsInBatchBtnEnabled = false;
     session_.BatchRunning = true;
@@ -271,14 +274,12 @@ void TTrainsPage::ZB2BtnClick() {
         return;
     }
     if (!ReadAllParams()) return;
+    const TSystemCriticalScope awake(ui_);
     session_.StopFlag = false;
     const std::string zb2Path = MakeZB2(*f);
     session_.StopFlag = false;
-    if (zb2Path.empty()) {
-        files_.ReopenFileSet();
-        return;
-    }
-    files_.ShowFile(zb2Path, 1);
+    files_.ReopenFileSet();
+    if (!zb2Path.empty()) files_.ShowFile(zb2Path, 1);
 }
 
 void TTrainsPage::ProcessZB2fileBtnClick() {
@@ -288,6 +289,7 @@ void TTrainsPage::ProcessZB2fileBtnClick() {
         return;
     }
     if (!ReadAllParams()) return;
+    const TSystemCriticalScope awake(ui_);
     session_.StopFlag = false;
     outcomes_.clear();
     TFileOutcome& o = outcomes_.emplace_back();

@@ -215,6 +215,33 @@ TEST(BandAnalysisMinute, HighFrequencyClicksAreCountedForTheHeader) {
     EXPECT_EQ(a.File().HighFreqClicks, 12);
 }
 
+TEST(BandAnalysisMinute, ClicksWithoutAPeriodAreAnalysedToo) {
+    // Two-cycle clicks read 0 kHz, and the logger can report up to 255 kHz: neither has a
+    // period in the table, so their fusion, absorption and cluster tails take it as 0. Ten
+    // clicks at 60 kHz give band 0 enough clicks in 18..200 kHz to be analysed.
+    TBandAnalysis a({});
+    std::vector<TMinuteClick> clicks;
+    for (int i = 0; i < 40; ++i) {
+        const int32_t t = 10'000 + 15'000 * (i / 2) * (i / 2) + (i % 2) * 120;
+        clicks.push_back(Clk(t, 2, i % 4 < 2 ? 0 : 255, i % 2 ? 30 : 90));
+    }
+    for (int i = 0; i < 10; ++i) clicks.push_back(Clk(6'000'000 + 97'000 * i, 8, 60, 50));
+    std::vector<uint8_t> out;
+    const auto m = MinuteRec();
+    a.AnalyseMinute(m.data(), clicks, false, out);
+    ASSERT_EQ(out.size(), 51u * 40);
+    EXPECT_EQ(a.Table()[0].Count, 10);
+    for (size_t i = 0; i < 40; i += 2) {
+        // A quiet click 120 ticks after a loud one is absorbed (0 kHz) or its echo (255 kHz):
+        // it joins the loud click's cluster.
+        EXPECT_EQ(ClickRecord(out, i)[39], csMultiStart) << i;
+        EXPECT_EQ(ClickRecord(out, i)[10], 2) << i;
+        EXPECT_EQ(ClickRecord(out, i + 1)[39], 0) << i;
+    }
+    EXPECT_EQ(ClickRecord(out, 0)[12] >> 5, 0); // absorbed, not an echo
+    EXPECT_EQ(ClickRecord(out, 2)[12] >> 5, 1); // an echo
+}
+
 TEST(BandAnalysisMinute, EnvelopeCodeOfOldFiles) {
     EXPECT_EQ(EnvelopeCode(1, 0x47, 3, 100), 0x47); // copied
     // a >= b: low 7 - a div (b + 2); high min(15, 2 Pmax div b).

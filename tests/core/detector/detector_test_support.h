@@ -22,6 +22,8 @@ public:
     std::deque<std::string> Folders;
     int StopAfterPumps = -1;
     int Pumps = 0;
+    bool Critical = false;
+    std::vector<bool> CriticalChanges;
 
     bool WasShown(const std::string& text) const {
         return std::find(Shown.begin(), Shown.end(), text) != Shown.end();
@@ -60,6 +62,11 @@ public:
     void ProgressEnd(const std::string&) override {}
     void ProcessMessages() override { ++Pumps; }
     bool StopRequested() override { return StopAfterPumps >= 0 && Pumps >= StopAfterPumps; }
+    void SetSystemCritical(bool critical) override {
+        Critical = critical;
+        CriticalChanges.push_back(critical);
+    }
+    bool SystemCritical() const override { return Critical; }
 };
 
 // A click as the band analysis receives it: start time, cycles, kHz, amplitude.

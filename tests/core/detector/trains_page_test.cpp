@@ -113,6 +113,10 @@ TEST(TrainsPage, BatchOfAFolderStopsAfterTheZB2FilesWhileThereIsNoTrainFinder) {
     EXPECT_TRUE(st.FindTrainsInBatchBtnEnabled);
     EXPECT_TRUE(st.ShowFilesPage);
     EXPECT_FALSE(p.S.BatchRunning);
+    // The machine was kept awake while the batch ran, and is let sleep again.
+    ASSERT_FALSE(p.Ui.CriticalChanges.empty());
+    EXPECT_TRUE(p.Ui.CriticalChanges.front());
+    EXPECT_FALSE(p.Ui.Critical);
 }
 
 TEST(TrainsPage, NothingChosenEndsTheBatch) {
@@ -244,6 +248,25 @@ TEST(TrainsPage, StopEndsTheBatchAndRemovesTheUnfinishedZB2File) {
     EXPECT_EQ(p.Page.State().ProgressLbl,
               "VESKA classification completed. Summary on Results page.  Process aborted");
     EXPECT_FALSE(p.S.StopFlag);
+}
+
+TEST(TrainsPage, AZB2FileThatCannotBeWrittenIsNoInputForTheTrainFinder) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    std::filesystem::create_directory(d.File("a.ZB2.tmp"));
+    TPage p;
+    bool finderRan = false;
+    p.Page.TrainFinder = [&finderRan](const TFindTrainsInput&, TFindTrainsOutput&, Session&,
+                                      UserInterface&) {
+        finderRan = true;
+        return TFindTrainsStatus::Done;
+    };
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1")}, false);
+    EXPECT_FALSE(finderRan);
+    EXPECT_TRUE(p.Page.Outcomes().at(0).Failed);
+    EXPECT_EQ(p.S.DataMemo().Lines().back(), d.File("a.ZB1") + "\tno ZB2 file made");
+    EXPECT_FALSE(FileExists(d.File("a.ZB3")));
+    EXPECT_NE(p.Page.State().BigLbl, "VESKA crashed");
 }
 
 TEST(TrainsPage, ZB2BatchMakesOnlyZB2Files) {
