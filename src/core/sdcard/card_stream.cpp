@@ -101,6 +101,19 @@ TStreamItem TCardStreamParser::Next() {
     }
 }
 
+size_t TCardStreamParser::ClickRun(size_t max) {
+    const size_t avail = reader_.Available();
+    if (!started_ || avail < kRawClickBytes + 8) return 0;
+    const uint8_t* p = reader_.Data();
+    const size_t limit = std::min(max, (avail - 8) / kRawClickBytes);
+    size_t n = 0;
+    for (const uint8_t* r = p; n < limit && r[0] != kMarkerByte && !IsBlank(r);
+         ++n, r += kRawClickBytes) {
+    }
+    if (n > 0) blankRun_ = 0;
+    return n;
+}
+
 TStreamItem TCardStreamParser::Marker() {
     TStreamItem item;
     item.Kind = skMinute;

@@ -53,6 +53,11 @@ public:
 
     TStreamItem Next();
 
+    // The plain clicks that follow, at most `max`: each whole in the buffer together with the
+    // byte the conversion looks at after it, none blank and none a marker. The caller converts
+    // them where they lie (from the reader's Data) and consumes them; Next goes on after them.
+    size_t ClickRun(size_t max);
+
     int64_t MaxBlankRun() const { return maxBlankRun_; }
     int64_t Jumps() const { return jumps_; }
 

@@ -76,6 +76,7 @@ void TUploadRun::Convert() {
     nextProgress_ = 0;
     bool going = true;
     while (going && !runEnds_) {
+        if (minuteOpen_ && minuteClicks_ < clickLimit_) AddClickRun();
         const TStreamItem item = parser.Next();
         switch (item.Kind) {
         case skClick:
@@ -145,18 +146,42 @@ void TUploadRun::AddClick(const TStreamItem& item) {
         if (!FlushMinute()) return;
         log_.Error("Click buffer full");
     }
-    ConvertRawClick(item.Rec, item.NextAmplitude, generation_, minuteBuf_.data() + minutePos_);
+    ConvertRawClick(ConversionTables(), item.Rec, item.NextAmplitude, generation_,
+                    minuteBuf_.data() + minutePos_);
     minutePos_ += kZB1RecBytes;
     ++clicksWritten_;
     ++minuteClicks_;
+    if (IsAdmin()) CheckTimeSequence(item.Rec[0]);
+}
+
+// Most of a card is clicks one after the other: they are converted in runs, straight from the
+// read buffer into the minute buffer.
+void TUploadRun::AddClickRun() {
+    const size_t room = (minuteBuf_.size() - 1 - minutePos_) / kRawClickBytes;
+    const size_t max = std::min(room, static_cast<size_t>(clickLimit_ - minuteClicks_));
+    const size_t n = parser_->ClickRun(max);
+    if (n == 0) return;
+    const uint8_t* p = reader_->Data();
+    uint8_t* out = minuteBuf_.data() + minutePos_;
+    const TConversionTables& tables = ConversionTables();
+    for (size_t i = 0; i < n; ++i, p += kRawClickBytes, out += kRawClickBytes)
+        ConvertRawClick(tables, p, p[17], generation_, out);
     if (IsAdmin()) {
-        const int high = item.Rec[0];
-        if (high < lastHighByte_ && timeSeqErrors_++ == 0) {
-            timeSeqFrom_ = lastHighByte_;
-            timeSeqTo_ = high;
-        }
-        lastHighByte_ = high;
+        p = reader_->Data();
+        for (size_t i = 0; i < n; ++i, p += kRawClickBytes) CheckTimeSequence(p[0]);
     }
+    reader_->Consume(n * kRawClickBytes);
+    minutePos_ += n * kRawClickBytes;
+    clicksWritten_ += static_cast<int64_t>(n);
+    minuteClicks_ += static_cast<int64_t>(n);
+}
+
+void TUploadRun::CheckTimeSequence(int high) {
+    if (high < lastHighByte_ && timeSeqErrors_++ == 0) {
+        timeSeqFrom_ = lastHighByte_;
+        timeSeqTo_ = high;
+    }
+    lastHighByte_ = high;
 }
 
 // Step 19: writes the minute gathered so far. False when the run ends here.

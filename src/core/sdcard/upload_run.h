@@ -49,6 +49,8 @@ private:
     bool StartMinute(const TStreamItem& item);
     bool ReportJump(const TStreamItem& item);
     void AddClick(const TStreamItem& item);
+    void AddClickRun();
+    void CheckTimeSequence(int high);
     bool FlushMinute();
     bool FinishFile(bool goOn);
     bool StartNextFile(int64_t lastMinute);
