@@ -1,7 +1,7 @@
 #include "cli_commands.h"
 
-#include "core/detector/detector_files.h"
 #include "core/detector/detector_params.h"
+#include "core/detector/slot_detector_files.h"
 #include "core/detector/trains_page.h"
 #include "core/shell/file_system.h"
 #include "core/shell/session.h"
@@ -41,6 +41,14 @@ public:
     void ProgressEnd(const std::string&) override {}
     void ProcessMessages() override {}
     bool StopRequested() override { return false; }
+};
+
+// The slots as the batch uses them, without the window's showing of files afterwards.
+class TCliDetectorFiles : public TSlotDetectorFiles {
+public:
+    using TSlotDetectorFiles::TSlotDetectorFiles;
+    void ReopenFileSet() override {}
+    void ShowFile(const std::string&, int) override {}
 };
 
 void PrintProcessUsage() {
@@ -103,7 +111,7 @@ int ProcessCommand(const std::vector<std::string>& args) {
     }
     if (found.empty()) return status;
 
-    TPlainDetectorFiles slots(session);
+    TCliDetectorFiles slots(session, ui);
     TTrainsPage page(session, ui, controls, slots);
     page.RunBatch(TBatchKind::FindTrainsInBatch, found, skipWithZB3);
     if (page.Outcomes().size() < found.size()) status = 1;
