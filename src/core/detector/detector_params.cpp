@@ -51,8 +51,6 @@ const TEditEntry kEdits[] = {
     {"ForcedBandUpperLimit", &TDetectorControls::ForcedBandUpperLimit, nullptr},
     {"MaxNinBandEdit", &TDetectorControls::MaxNinBandEdit, nullptr},
     {"MaxNinTimeSliceEdit", &TDetectorControls::MaxNinTimeSliceEdit, nullptr},
-    {"MinBandNEdit", &TDetectorControls::MinBandNEdit, nullptr},
-    {"ExactBandNEdit", &TDetectorControls::ExactBandNEdit, nullptr},
     {"MinNinTrainEdit", &TDetectorControls::MinNinTrainEdit,
      &TDetectorControls::MinNinTrainEditChange},
     {"Max64thsICIdropEdit", &TDetectorControls::Max64thsICIdropEdit, nullptr},

@@ -15,8 +15,9 @@ enum class TReportWhich { rwNone, rwQ, rwSp };
 
 // The detector's controls on the Trains, Navigation and "view +" pages as core state: the
 // texts of the edit boxes and the states of the check boxes, with the handlers that tie boxes
-// together. The window binds each control to its member (objectName = member name) and calls
-// the handler after the user's change; the command line sets them by name.
+// together. (MinBandNEdit and ExactBandNEdit belong to the filter set, which reads them.) The
+// window binds each control to its member (objectName = member name) and calls the handler after
+// the user's change; the command line sets them by name.
 class TDetectorControls {
 public:
     // Edit boxes, with their default texts.
@@ -30,8 +31,6 @@ public:
     std::string ForcedBandUpperLimit = "0";
     std::string MaxNinBandEdit = "2000";
     std::string MaxNinTimeSliceEdit = "150";
-    std::string MinBandNEdit = "0";
-    std::string ExactBandNEdit = "5";
     std::string MinNinTrainEdit = "5";
     std::string Max64thsICIdropEdit = "33";
     std::string Max64thsICIriseEdit = "33";

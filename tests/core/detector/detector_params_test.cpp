@@ -26,7 +26,6 @@ TEST(DetectorControls, StartWithTheirDefaultTexts) {
     EXPECT_EQ(t->FPL, 3);
     EXPECT_EQ(t->NBfDiffTolerance, 6);
     EXPECT_EQ(t->nReportLines, -1);
-    EXPECT_EQ(c.ExactBandNEdit, "5");
 }
 
 TEST(DetectorControls, MinuteLimitDoubleClickSteps) {

@@ -269,6 +269,32 @@ TEST(TrainsPage, AZB2FileThatCannotBeWrittenIsNoInputForTheTrainFinder) {
     EXPECT_NE(p.Page.State().BigLbl, "VESKA crashed");
 }
 
+TEST(TrainsPage, TheBatchShowsItsProgressAndEstimatesItsEnd) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    WriteZB1(d.File("b.ZB1"));
+    TPage p;
+    std::time_t now = 1'700'000'000;
+    p.Page.Clock = [&now] { return now += 60; };
+    std::vector<TTrainsPageState> seen;
+    p.Page.TrainFinder = [&](const TFindTrainsInput& in, TFindTrainsOutput& out, Session& s,
+                             UserInterface& ui) {
+        seen.push_back(p.Page.State());
+        return CopyMinutes(in, out, s, ui);
+    };
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1"), d.File("b.ZB1")}, false);
+    ASSERT_EQ(seen.size(), 2u);
+    const std::string hint = "                    Stop button (top of screen) safely halts process";
+    EXPECT_EQ(seen[0].ProgressLbl, "1 of 2   " + hint);
+    EXPECT_EQ(seen[0].BigLbl, "VESKA classifier: file 1 of 2");
+    EXPECT_TRUE(seen[0].BigLblRed);
+    EXPECT_EQ(seen[0].ApplicationTitle, "(1 of 2");
+    EXPECT_EQ(seen[1].ProgressLbl, "2 of 2" + hint);
+    EXPECT_EQ(seen[1].BigLbl.rfind("Process ends:  ", 0), 0u);
+    EXPECT_EQ(seen[1].ApplicationTitle, seen[1].BigLbl);
+    EXPECT_NE(p.Page.State().BigLbl.find(" to "), std::string::npos);
+}
+
 TEST(TrainsPage, ZB2BatchMakesOnlyZB2Files) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
