@@ -125,6 +125,14 @@ private slots:
         QTRY_VERIFY(button->hasFocus());
         for (Qt::Key k : {Qt::Key_Q, Qt::Key_X, Qt::Key_V}) ctrl(button, k);
         QVERIFY(w_->session().AdminMode);
+
+        // While a long job has turned key preview off, keys stay with the controls.
+        w_->session().KeyPreview = false;
+        for (Qt::Key k : {Qt::Key_Q, Qt::Key_X, Qt::Key_V}) ctrl(button, k);
+        QVERIFY(w_->session().AdminMode);
+        w_->session().KeyPreview = true;
+        for (Qt::Key k : {Qt::Key_Q, Qt::Key_X, Qt::Key_V}) ctrl(button, k);
+        QVERIFY(!w_->session().AdminMode);
     }
 
     void textBoxesKeepTheirCutAndPaste() {

@@ -29,6 +29,8 @@ public:
     bool Mapping = false;
     bool WriteBack = false;
     bool ErrorsAsMessages = false; // the "report errors" box
+    // The window sees keys before its controls do; long jobs turn this off while they run.
+    bool KeyPreview = true;
 
     TFormatSettings Format;
     TRegisteredGains RegisteredGains;

@@ -26,6 +26,7 @@ bool TAppEventFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* w = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::KeyPress) {
         if (w->window() != &window_ || !FirstDelivery(w, event)) return false;
+        if (!window_.session().KeyPreview && w != &window_) return false;
         auto* k = static_cast<QKeyEvent*>(event);
         window_.FormKeyDown(k->key(), k->modifiers());
         return false; // the control still gets its key
