@@ -304,6 +304,28 @@ TEST_F(SlotOpenTest, ClosingMakesTheSlotVacant) {
     EXPECT_EQ(Fs(1).Meta[0].Lines(), Lines{"File 1  not Open"});
 }
 
+TEST_F(SlotOpenTest, BatchLeavesOutWhatIsMeantForTheUser) {
+    s.BatchRunning = true;
+    TFixtureFile zb3(ftZB3);
+    zb3.Header().SetU24(323, 5); // NBHF clicks that would give warnings
+    zb3.Minute().End();
+    ASSERT_TRUE(OpenFileIntoSlot(s, ui, Write(zb3, "b.ZB3"), 1));
+    const TFileRec& f = Fs(1);
+    EXPECT_TRUE(f.Meta[1].Empty());
+    EXPECT_TRUE(f.Meta[4].Empty());
+    EXPECT_EQ(f.Meta[0].Count(), 6u); // no click lines
+    EXPECT_FALSE(f.Meta[3].Empty());
+    EXPECT_EQ(s.FileControls.ApplicationTitle, "ZEBO.exe v 2.048");
+
+    s.FileControls.SkipOn[1].Checked = true;
+    s.SeekFile = 1;
+    const std::string caption = s.FileControls.WindowCaption;
+    CloseSlot(s, ui, 1);
+    EXPECT_EQ(s.SeekFile, 0);
+    EXPECT_FALSE(s.FileControls.SkipOn[1].Checked);
+    EXPECT_EQ(s.FileControls.WindowCaption, caption);
+}
+
 TEST_F(SlotOpenTest, ReadOnlyFileIsMadeWritableAndOpens) {
     const std::string path = Write(Zb1(), "ro.ZB1");
     namespace fs = std::filesystem;
