@@ -102,6 +102,7 @@ void TUploadRun::Convert() {
         }
     }
     reader.Close();
+    maxBlankRun_ = parser.MaxBlankRun();
     reader_ = nullptr;
     parser_ = nullptr;
 }

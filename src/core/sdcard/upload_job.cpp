@@ -69,6 +69,7 @@ TUploadResult TUploadRun::Run() {
     if (ready) {
         if (clicksWritten_ > 12)
             page_.ClickCountLbl = ThousandsText(clicksWritten_) + " clicks written to file";
+        if (IsAdmin()) page_.MinutesReadLbl = "Max blanks " + ThousandsText(maxBlankRun_);
         if (page_.OpenFileAfterDownload && !result_.Files.empty() &&
             options_.Hooks.OpenAfterDownload && FileExists(result_.Files.back()))
             options_.Hooks.OpenAfterDownload(result_.Files.back());

@@ -107,6 +107,7 @@ private:
     int jumpsLogged_ = 0;
     bool runEnds_ = false;
     int64_t nextProgress_ = 0;
+    int64_t maxBlankRun_ = 0;
     // Time sequence errors of the current minute (administrator mode).
     int lastHighByte_ = 0;
     int64_t timeSeqErrors_ = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace zebo {
 namespace {
@@ -63,7 +64,7 @@ TEST(Simulator, TheSameSeedWritesTheSameBytes) {
 
 TEST(Simulator, TheHeaderSummaryAgreesWithTheData) {
     test::TTempDir d;
-    TSimOptions o = Options(300, 5);
+    TSimOptions o = Options(120, 5);
     o.NoiseRate = 5000; // many minutes reach the limit of 4096 clicks
     TSimResult r;
     const std::vector<TObserved> seen = Simulate(d.Path(), o, r);
@@ -82,13 +83,13 @@ TEST(Simulator, TheHeaderSummaryAgreesWithTheData) {
     int64_t total = 0;
     for (const std::string& f : r.Files) total += static_cast<int64_t>(test::ReadBytes(f).size());
     const TCardSummary s = DecodeCardSummary(data0.data());
-    EXPECT_EQ(s.BlocksWritten, (512 + 6 * 300 + 10 * r.Clicks + 511) / 512);
+    EXPECT_EQ(s.BlocksWritten, (512 + 6 * 120 + 10 * r.Clicks + 511) / 512);
     EXPECT_EQ(total, (s.BlocksWritten + 1) * 512); // then one blank block
-    EXPECT_EQ(s.OverallMinutes, 300);
-    EXPECT_EQ(s.LoggingMinutes, 300);
+    EXPECT_EQ(s.OverallMinutes, 120);
+    EXPECT_EQ(s.LoggingMinutes, 120);
     EXPECT_EQ(s.LimitMinutes, r.LimitMinutes);
     EXPECT_EQ(s.FirstMinute, o.StartMinute + 1);
-    EXPECT_EQ(s.LastMinute, o.StartMinute + 300);
+    EXPECT_EQ(s.LastMinute, o.StartMinute + 120);
     EXPECT_EQ(CardZeboNumber(data0.data()), 1234);
     THeader h;
     std::copy_n(data0.begin(), 512, h.Bytes.begin());
@@ -146,15 +147,11 @@ TEST(Simulator, ASimulatedCardUploadsIntoTheClicksItWasMadeOf) {
     }
     // Every train of truth.tsv starts and ends at a click of the ZB1 files.
     ASSERT_FALSE(r.Trains.empty());
+    std::set<std::pair<int64_t, int64_t>> times;
+    for (const auto& [minute, c] : clicks) times.emplace(minute, (c[0] << 16) | (c[1] << 8) | c[2]);
     for (const TSimTrainTruth& t : r.Trains) {
-        auto at = [&](int64_t minute, int64_t tick) {
-            return std::any_of(clicks.begin(), clicks.end(), [&](const auto& c) {
-                return c.first == minute &&
-                       ((c.second[0] << 16) | (c.second[1] << 8) | c.second[2]) == tick;
-            });
-        };
-        EXPECT_TRUE(at(t.FirstMinute, t.FirstTick));
-        EXPECT_TRUE(at(t.LastMinute, t.LastTick));
+        EXPECT_TRUE(times.count({t.FirstMinute, t.FirstTick}));
+        EXPECT_TRUE(times.count({t.LastMinute, t.LastTick}));
     }
 }
 

@@ -44,8 +44,8 @@ TEST(UploadConversion, ThirteenBlanksEndTheDataTwelveDoNot) {
             EXPECT_EQ(f.UI.TimedMessages.back(), "NofBlanks > BlanksLimit 13") << limit;
         } else {
             EXPECT_TRUE(f.LogHas("No blank end to the data after")); // the files ran out
-            EXPECT_EQ(f.Page.MinutesReadLbl, "4m");
         }
+        EXPECT_EQ(f.Page.MinutesReadLbl, "Max blanks 13") << limit;
     }
 }
 
