@@ -171,23 +171,27 @@ void FindClusterStarts(const TBandContext& b) {
 }
 
 void SetPrecedingIntervals(const TBandContext& b) {
-    // For each amplitude, the time of the latest click with that amplitude; a small tree keeps
-    // the latest time over every amplitude above a threshold.
-    std::array<int32_t, 257> tree{}; // max-Fenwick over reversed amplitude, 1-based
-    auto update = [&tree](int amp, int32_t t) {
+    // For each amplitude, the latest band click with that amplitude; a small max-tree over
+    // reversed amplitudes gives the latest click above any threshold (0 = none; else index + 1).
+    std::array<int, 257> tree{};
+    auto update = [&tree](int amp, int position) {
         for (int i = 256 - amp; i <= 256; i += i & -i)
-            tree[static_cast<size_t>(i)] = std::max(tree[static_cast<size_t>(i)], t);
+            tree[static_cast<size_t>(i)] = std::max(tree[static_cast<size_t>(i)], position);
     };
-    auto latestAbove = [&tree](int amp) { // latest time of a click with Pmax > amp
-        int32_t t = 0;
-        for (int i = 255 - amp; i > 0; i -= i & -i) t = std::max(t, tree[static_cast<size_t>(i)]);
-        return t;
+    auto latestAbove = [&tree](int amp) { // latest click with Pmax > amp
+        int position = 0;
+        for (int i = 255 - amp; i > 0; i -= i & -i)
+            position = std::max(position, tree[static_cast<size_t>(i)]);
+        return position;
     };
     for (size_t l = 0; l < b.Size(); ++l) {
         const TClkRec2& c = b.C(l);
         TClusterView& v = b.V(l);
-        if (b.BandN == 0 || v.Status >= csSingle) v.PreICI = c.time - latestAbove(c.Pmax / 4);
-        update(std::clamp(c.Pmax, 0, 255), c.time);
+        if (b.BandN == 0 || v.Status >= csSingle) {
+            const int before = latestAbove(c.Pmax / 4);
+            v.PreICI = c.time - (before > 0 ? b.C(static_cast<size_t>(before - 1)).time : 0);
+        }
+        update(std::clamp(c.Pmax, 0, 255), static_cast<int>(l) + 1);
     }
 }
 
