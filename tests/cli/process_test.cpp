@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace zebo {
@@ -93,6 +96,84 @@ TEST(CliProcess, FilesThatCannotBeProcessedFail) {
     const TRun tiny = RunProcess("process " + Quoted(d.File("short.ZB1")));
     EXPECT_EQ(tiny.Status, 0); // too small to hold a train: skipped, as the batch does
     EXPECT_TRUE(tiny.Out.empty());
+}
+
+// The simulated logger's truth list: kind, first and last minute, clicks.
+struct TTruth {
+    std::string Kind;
+    int64_t FirstMinute = 0, LastMinute = 0;
+    int Clicks = 0;
+};
+
+std::vector<TTruth> ReadTruth(const std::string& path) {
+    std::vector<TTruth> rows;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line); // header
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        TTruth t;
+        std::string firstTick, lastTick;
+        f >> t.Kind >> t.FirstMinute >> firstTick >> t.LastMinute >> lastTick >> t.Clicks;
+        rows.push_back(t);
+    }
+    return rows;
+}
+
+TEST(CliProcess, ASimulatedDeploymentGetsPorpoiseBands) {
+    test::TTempDir d;
+    std::filesystem::create_directory(d.File("Zebo data"));
+    const std::string start = "'2024-06-01 12:00'";
+    ASSERT_EQ(RunProcess("simulate " + Quoted(d.File("card")) + " --minutes 240 --seed 5 --start " +
+                         start)
+                  .Status,
+              0);
+    const std::string zb1 = d.File("Zebo data/dep.ZB1");
+    ASSERT_EQ(RunProcess("upload " + Quoted(d.File("card/DATA0.DEK")) + " --start " + start +
+                         " --zebo 1234 --out " + Quoted(zb1) + " --yes")
+                  .Status,
+              0);
+    ASSERT_EQ(RunProcess("process " + Quoted(zb1)).Status, 0);
+
+    const std::vector<uint8_t> z1 = test::ReadBytes(zb1);
+    const std::vector<uint8_t> z2 = test::ReadBytes(d.File("Zebo data/dep.ZB2"));
+    ASSERT_GT(z2.size(), 800u);
+    THeader h;
+    std::copy(z2.begin(), z2.begin() + 720, h.Bytes.begin());
+    // Every minute and every click of the ZB1 file is in the ZB2 file.
+    std::vector<const uint8_t*> minutes;
+    size_t clicks2 = 0;
+    for (size_t p = 720; p + 40 <= z2.size() && z2[p + 39] != 255; p += 40) {
+        if (z2[p + 39] == 254)
+            minutes.push_back(z2.data() + p);
+        else
+            ++clicks2;
+    }
+    size_t minutes1 = 0, clicks1 = 0;
+    for (size_t p = 360; p + 10 <= z1.size() && z1[p + 9] != 255; p += 10)
+        (z1[p + 9] == 254 ? minutes1 : clicks1) += 1;
+    EXPECT_EQ(minutes.size(), minutes1);
+    EXPECT_EQ(clicks2, clicks1);
+    EXPECT_EQ(h.nLoggingMins(), static_cast<int>(minutes1));
+
+    // Minutes of many porpoise clicks get a band in the porpoise range.
+    int porpoiseMinutes = 0, withBand = 0;
+    for (const TTruth& t : ReadTruth(d.File("card/truth.tsv"))) {
+        if (t.Kind != "porpoise" || t.Clicks < 30 || t.FirstMinute != t.LastMinute) continue;
+        const int64_t i = t.FirstMinute - h.FirstLoggedMin();
+        ASSERT_GE(i, 0);
+        ASSERT_LT(i, static_cast<int64_t>(minutes.size()));
+        const uint8_t* m = minutes[static_cast<size_t>(i)];
+        ++porpoiseMinutes;
+        for (int b = 1; b <= std::min<int>(m[0], 4); ++b) {
+            if (m[12 + b] >= 115 && m[12 + b] <= 145) {
+                ++withBand;
+                break;
+            }
+        }
+    }
+    ASSERT_GT(porpoiseMinutes, 5);
+    EXPECT_GE(withBand * 4, porpoiseMinutes * 3) << withBand << " of " << porpoiseMinutes;
 }
 
 } // namespace
