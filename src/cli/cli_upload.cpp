@@ -37,20 +37,11 @@ public:
 
     bool Refused() const { return refused_; }
 
-    TAnswer Ask(const std::string& text, TAskButtons, TAnswer) override {
-        if (text.starts_with("Zebo number = ")) {
-            if (a_.Zebo) return std::stoi(text.substr(14)) == *a_.Zebo ? TAnswer::Yes : TAnswer::No;
-            return a_.Yes ? TAnswer::Yes : Refuse(text, "--zebo N or --yes");
-        }
-        if (text.starts_with("Start was delayed by")) {
-            if (a_.AcceptDelay) return *a_.AcceptDelay ? TAnswer::Yes : TAnswer::No;
-            return a_.Yes ? TAnswer::Yes : Refuse(text, "--accept-delay, --reject-delay or --yes");
-        }
-        if (text.starts_with("Zebo was set to be OFF")) {
-            if (a_.AcceptOff) return *a_.AcceptOff ? TAnswer::Yes : TAnswer::No;
-            return a_.Yes ? TAnswer::Yes : Refuse(text, "--accept-off, --reject-off or --yes");
-        }
-        return a_.Yes ? TAnswer::Yes : Refuse(text, "--yes");
+    TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer def) override {
+        const TAnswer a = Answer(text, buttons, def);
+        if (a != TAnswer::Cancel)
+            std::cerr << Lines(text) << " " << (a == TAnswer::Yes ? "Yes" : "No") << "\n";
+        return a;
     }
     void ShowTimedMessage(int, const std::string& text) override {
         std::cerr << Lines(text) << "\n";
@@ -72,6 +63,7 @@ public:
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
         return std::nullopt;
     }
+
     void ProgressStart(const std::string& text, int64_t end, int64_t start) override {
         start_ = start;
         range_ = std::max<int64_t>(end - start + 1, 1);
@@ -89,6 +81,22 @@ public:
     bool StopRequested() override { return false; }
 
 private:
+    TAnswer Answer(const std::string& text, TAskButtons, TAnswer) {
+        if (text.starts_with("Zebo number = ")) {
+            if (a_.Zebo) return std::stoi(text.substr(14)) == *a_.Zebo ? TAnswer::Yes : TAnswer::No;
+            return a_.Yes ? TAnswer::Yes : Refuse(text, "--zebo N or --yes");
+        }
+        if (text.starts_with("Start was delayed by")) {
+            if (a_.AcceptDelay) return *a_.AcceptDelay ? TAnswer::Yes : TAnswer::No;
+            return a_.Yes ? TAnswer::Yes : Refuse(text, "--accept-delay, --reject-delay or --yes");
+        }
+        if (text.starts_with("Zebo was set to be OFF")) {
+            if (a_.AcceptOff) return *a_.AcceptOff ? TAnswer::Yes : TAnswer::No;
+            return a_.Yes ? TAnswer::Yes : Refuse(text, "--accept-off, --reject-off or --yes");
+        }
+        return a_.Yes ? TAnswer::Yes : Refuse(text, "--yes");
+    }
+
     TAnswer Refuse(const std::string& question, const std::string& options) {
         std::cerr << "zebo-cli upload: \"" << Lines(question) << "\" needs an answer; give "
                   << options << "\n";
