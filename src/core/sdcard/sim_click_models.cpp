@@ -43,12 +43,12 @@ void EncodeRawClick(int kHz, int cycles, int endKHz, int bandwidth, int amplitud
 namespace {
 
 // Loudness along a train as the animal's beam sweeps over the logger: rising to the peak in
-// the middle and falling again, never quite silent.
+// the middle and falling again, never below what the logger would still record.
 int BeamAmplitude(const TSimTrain& t, TSimRandom& rng) {
     const int64_t n = std::max(t.Count - 1, 1);
     const int64_t x = 2 * static_cast<int64_t>(t.Made) - n;
     const int64_t shape = (n * n - std::min(x * x, n * n)) * 1000 / (n * n); // 0..1000
-    const int64_t a = 6 + t.PeakAmplitude * shape / 1000;
+    const int64_t a = 10 + t.PeakAmplitude * shape / 1000;
     return static_cast<int>(a * rng.Uniform(92, 108) / 100);
 }
 
