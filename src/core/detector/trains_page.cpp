@@ -16,6 +16,19 @@ namespace {
 const char* const kStopHint =
     "                    Stop button (top of screen) safely halts process";
 
+// A long job keeps the keys with the controls while it runs (STOP among them).
+class TKeyPreviewOff {
+public:
+    explicit TKeyPreviewOff(Session& s) : s_(s), previous_(s.KeyPreview) { s_.KeyPreview = false; }
+    ~TKeyPreviewOff() { s_.KeyPreview = previous_; }
+    TKeyPreviewOff(const TKeyPreviewOff&) = delete;
+    TKeyPreviewOff& operator=(const TKeyPreviewOff&) = delete;
+
+private:
+    Session& s_;
+    bool previous_;
+};
+
 } // namespace
 
 TTrainsPage::TTrainsPage(Session& session, UserInterface& ui, TDetectorControls& controls,
@@ -135,6 +148,7 @@ void TTrainsPage::ProcessOne(TBatchKind kind, const std::string& path, int i, in
 void TTrainsPage::RunBatch(TBatchKind kind, const std::vector<std::string>& paths,
                            bool skipWithZB3) {
     const TSystemCriticalScope awake(ui_);
+    const TKeyPreviewOff keys(session_);
     outcomes_.clear();
     crashed_ = false;
     inBatch_ = true;
@@ -275,6 +289,7 @@ void TTrainsPage::ZB2BtnClick() {
     }
     if (!ReadAllParams()) return;
     const TSystemCriticalScope awake(ui_);
+    const TKeyPreviewOff keys(session_);
     session_.StopFlag = false;
     const std::string zb2Path = MakeZB2(*f);
     session_.StopFlag = false;
@@ -290,6 +305,7 @@ void TTrainsPage::ProcessZB2fileBtnClick() {
     }
     if (!ReadAllParams()) return;
     const TSystemCriticalScope awake(ui_);
+    const TKeyPreviewOff keys(session_);
     session_.StopFlag = false;
     outcomes_.clear();
     TFileOutcome& o = outcomes_.emplace_back();

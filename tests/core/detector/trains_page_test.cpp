@@ -277,9 +277,11 @@ TEST(TrainsPage, TheBatchShowsItsProgressAndEstimatesItsEnd) {
     std::time_t now = 1'700'000'000;
     p.Page.Clock = [&now] { return now += 60; };
     std::vector<TTrainsPageState> seen;
+    std::vector<bool> keyPreview;
     p.Page.TrainFinder = [&](const TFindTrainsInput& in, TFindTrainsOutput& out, Session& s,
                              UserInterface& ui) {
         seen.push_back(p.Page.State());
+        keyPreview.push_back(s.KeyPreview);
         return CopyMinutes(in, out, s, ui);
     };
     p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1"), d.File("b.ZB1")}, false);
@@ -293,6 +295,9 @@ TEST(TrainsPage, TheBatchShowsItsProgressAndEstimatesItsEnd) {
     EXPECT_EQ(seen[1].BigLbl.rfind("Process ends:  ", 0), 0u);
     EXPECT_EQ(seen[1].ApplicationTitle, seen[1].BigLbl);
     EXPECT_NE(p.Page.State().BigLbl.find(" to "), std::string::npos);
+    // The keys stay with the controls while the batch runs.
+    EXPECT_EQ(keyPreview, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(p.S.KeyPreview);
 }
 
 TEST(TrainsPage, ZB2BatchMakesOnlyZB2Files) {
