@@ -151,6 +151,7 @@ void TUploadRun::AddClick(const TStreamItem& item) {
                     minuteBuf_.data() + minutePos_);
     minutePos_ += kZB1RecBytes;
     ++clicksWritten_;
+    ++clicksInBuffer_;
     ++minuteClicks_;
     if (IsAdmin()) CheckTimeSequence(item.Rec[0]);
 }
@@ -174,6 +175,7 @@ void TUploadRun::AddClickRun() {
     reader_->Consume(n * kRawClickBytes);
     minutePos_ += n * kRawClickBytes;
     clicksWritten_ += static_cast<int64_t>(n);
+    clicksInBuffer_ += static_cast<int64_t>(n);
     minuteClicks_ += static_cast<int64_t>(n);
 }
 
@@ -205,17 +207,14 @@ bool TUploadRun::FlushMinute() {
     page_.MinutesReadLbl = DurationText(minutesConverted_);
     page_.Changed();
     const bool startsMinute = minutePos_ > 0 && minuteBuf_[kZB1RecBytes - 1] == rcMinute;
-    const TIoStatus s = out_.WriteRecords(minuteBuf_.data(), minutePos_, startsMinute);
+    const TIoStatus s = out_.WriteRecords(minuteBuf_.data(), minutePos_, startsMinute,
+                                          minuteIsLogging_, clicksInBuffer_);
     minutePos_ = 0;
+    clicksInBuffer_ = 0;
     if (!s.Ok()) {
-        // The file keeps its whole minutes; one with a minute missing would shift every later
-        // time, so the run ends here.
-        session_.ErrorsMemo.Add("Writing one minute of data to .ZB1 file IO error " + s.Text);
-        log_.Error("Writing one minute of data to .ZB1 file IO error " + s.Text);
-        if (startsMinute) {
-            --minutesConverted_;
-            if (minuteIsLogging_) --loggingMinutes_;
-        }
+        // A file with a minute missing would shift every later time: it ends after its last
+        // whole minute, and so does the run.
+        WriteFailed(s);
         FinishFile(false);
         runEnds_ = true;
         return false;
@@ -277,10 +276,24 @@ void TUploadRun::EndOfStream(const TStreamItem& item) {
     if (!runEnds_) FinishFile(false);
 }
 
+// The counts of the file go back to what it holds.
+void TUploadRun::WriteFailed(const TIoStatus& s) {
+    session_.ErrorsMemo.Add("Writing one minute of data to .ZB1 file IO error " + s.Text);
+    log_.Error("Writing one minute of data to .ZB1 file IO error " + s.Text);
+    minutesConverted_ = out_.DurableMinutes();
+    loggingMinutes_ = out_.DurableLoggingMinutes();
+    clicksWritten_ = out_.DurableClicks();
+    runEnds_ = true;
+}
+
 // Finishing a file: end marker, corrected header, the map, the log line; then, unless the run
 // ends, the next file. Returns whether a next file is open.
 bool TUploadRun::FinishFile(bool goOn) {
     if (!out_.IsOpen()) return false;
+    if (const TIoStatus s = out_.Flush(); !s.Ok()) {
+        WriteFailed(s);
+        goOn = false;
+    }
     bool failed = false;
     if (const TIoStatus s = out_.WriteEndMarker(); !s.Ok()) {
         log_.Error("IO error writing terminator to.ZB1 file: \t" + s.Text);

@@ -52,6 +52,7 @@ private:
     void AddClickRun();
     void CheckTimeSequence(int high);
     bool FlushMinute();
+    void WriteFailed(const TIoStatus& s);
     bool FinishFile(bool goOn);
     bool StartNextFile(int64_t lastMinute);
     void EndOfStream(const TStreamItem& item);
@@ -103,6 +104,7 @@ private:
     bool minuteOpen_ = false; // a minute marker has been met: clicks before it are dropped
     bool minuteIsLogging_ = false;
     int64_t minuteClicks_ = 0;
+    int64_t clicksInBuffer_ = 0; // clicks gathered since the last write
     bool strayBytesFound_ = false;
     int jumpsLogged_ = 0;
     bool runEnds_ = false;

@@ -11,7 +11,11 @@ namespace zebo {
 TIoStatus TZB1Output::Create(const std::string& path) {
     Discard();
     path_ = path;
-    bytes_ = 0;
+    bytes_ = written_ = 0;
+    pending_.clear();
+    pending_.reserve(kWriteBatch);
+    pendingMinutes_.clear();
+    pendingCounts_ = durable_ = {};
     map_.Reset();
     // The temporary name is ours: one left by an interrupted upload is replaced.
     return file_.Open(TempPath(), TBinaryFile::TMode::CreateOrTruncate);
@@ -19,44 +23,68 @@ TIoStatus TZB1Output::Create(const std::string& path) {
 
 TIoStatus TZB1Output::WriteHeader(const THeader& header) {
     TIoStatus s = file_.WriteAt(0, header.Data(), kZB1HeaderSize);
-    if (s.Ok() && bytes_ < kZB1HeaderSize) {
-        bytes_ = kZB1HeaderSize;
-        s = file_.Seek(bytes_);
+    if (s.Ok() && written_ < kZB1HeaderSize) {
+        bytes_ = written_ = kZB1HeaderSize;
+        s = file_.Seek(written_);
     }
     return s;
 }
 
-TIoStatus TZB1Output::WriteRecords(const uint8_t* data, size_t count, bool startsMinute) {
-    const int64_t at = bytes_;
-    TIoStatus s = file_.Write(data, count);
-    if (!s.Ok()) {
-        file_.Truncate(at);
-        file_.Seek(at);
-        return s;
+TIoStatus TZB1Output::WriteRecords(const uint8_t* data, size_t count, bool startsMinute,
+                                   bool logging, int64_t clicks) {
+    if (pending_.size() + count > kWriteBatch)
+        if (TIoStatus s = Flush(); !s.Ok()) return s;
+    pending_.insert(pending_.end(), data, data + count);
+    if (startsMinute) {
+        pendingMinutes_.push_back(bytes_);
+        ++pendingCounts_.Minutes;
+        if (logging) ++pendingCounts_.Logging;
     }
-    if (startsMinute) map_.AddMinute(at);
+    pendingCounts_.Clicks += clicks;
     bytes_ += static_cast<int64_t>(count);
+    return {};
+}
+
+TIoStatus TZB1Output::Flush() {
+    if (pending_.empty()) return {};
+    TIoStatus s = file_.Write(pending_.data(), pending_.size());
+    if (s.Ok()) {
+        for (const int64_t p : pendingMinutes_) map_.AddMinute(p);
+        durable_.Minutes += pendingCounts_.Minutes;
+        durable_.Logging += pendingCounts_.Logging;
+        durable_.Clicks += pendingCounts_.Clicks;
+        written_ = bytes_;
+    } else {
+        // Undo the part written: the file ends after its last whole minute again.
+        file_.Truncate(written_);
+        file_.Seek(written_);
+        bytes_ = written_;
+    }
+    pending_.clear();
+    pendingMinutes_.clear();
+    pendingCounts_ = {};
     return s;
 }
 
 TIoStatus TZB1Output::WriteEndMarker() {
+    if (TIoStatus s = Flush(); !s.Ok()) return s;
     std::array<uint8_t, 2 * kZB1RecBytes> end{};
     EncodeEndMarker(kZB1RecBytes, end.data());
-    map_.AddEnd(bytes_);
+    map_.AddEnd(written_);
     TIoStatus s = file_.Write(end.data(), end.size());
-    if (s.Ok()) bytes_ += static_cast<int64_t>(end.size());
+    if (s.Ok()) bytes_ = written_ += static_cast<int64_t>(end.size());
     return s;
 }
 
 TIoStatus TZB1Output::Commit(TIoStatus& mapStatus) {
-    TIoStatus s = file_.Sync();
+    TIoStatus s = Flush();
     if (TIoStatus c = file_.Close(); s.Ok()) s = c;
     if (s.Ok()) s = RenameFile(TempPath(), path_);
     if (!s.Ok()) {
         DeleteFile(TempPath());
         return s;
     }
-    mapStatus = map_.Finish(path_, ftZB1, bytes_);
+    mapStatus = map_.Finish(path_, ftZB1, written_);
     return s;
 }
 

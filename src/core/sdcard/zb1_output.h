@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zebo {
 
@@ -13,8 +14,14 @@ namespace zebo {
 // minute map. The data go to a temporary file beside the chosen path, which takes the chosen
 // name only when the file is complete: an interrupted upload never leaves a half-written file
 // under that name, nor a half-replaced one when the user agreed to replace a file.
+//
+// Minutes are gathered into writes of a few MiB (many small writes cost the system more). A
+// write that fails is undone, so the file always ends after a whole minute; what it holds then
+// is told by the Durable counts.
 class TZB1Output {
 public:
+    static constexpr size_t kWriteBatch = 4 << 20;
+
     TZB1Output() = default;
     TZB1Output(const TZB1Output&) = delete;
     TZB1Output& operator=(const TZB1Output&) = delete;
@@ -26,11 +33,15 @@ public:
     std::string TempPath() const { return path_ + ".part"; }
 
     TIoStatus WriteHeader(const THeader& header); // the first 360 bytes, at the start
-    // Appends records; a block that begins with a minute record gets its map entry. A failed
-    // write is undone, so the file still ends after its last whole minute.
-    TIoStatus WriteRecords(const uint8_t* data, size_t count, bool startsMinute);
-    int64_t BytesWritten() const { return bytes_; }
-    int MinutesMapped() const { return map_.MinuteCount(); }
+    // Appends records: a block that begins with a minute record gets its map entry; `logging`
+    // and `clicks` say what it adds to the file's counts.
+    TIoStatus WriteRecords(const uint8_t* data, size_t count, bool startsMinute, bool logging,
+                           int64_t clicks);
+    TIoStatus Flush();
+    int64_t BytesWritten() const { return bytes_; } // including what is still gathered
+    int64_t DurableMinutes() const { return durable_.Minutes; }
+    int64_t DurableLoggingMinutes() const { return durable_.Logging; }
+    int64_t DurableClicks() const { return durable_.Clicks; }
 
     TIoStatus WriteEndMarker();
     // Moves the file to its chosen name, then writes or removes its map by its size.
@@ -39,9 +50,17 @@ public:
     void Discard();
 
 private:
+    struct TCounts {
+        int64_t Minutes = 0, Logging = 0, Clicks = 0;
+    };
+
     TBinaryFile file_;
     std::string path_;
-    int64_t bytes_ = 0;
+    int64_t bytes_ = 0;   // logical end of the file
+    int64_t written_ = 0; // end of what is in the file
+    std::vector<uint8_t> pending_;
+    std::vector<int64_t> pendingMinutes_;
+    TCounts pendingCounts_, durable_;
     TMinuteMapBuilder map_;
 };
 

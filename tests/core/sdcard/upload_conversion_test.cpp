@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace zebo {
 namespace {
@@ -238,6 +240,39 @@ TEST(UploadConversion, BadCardsEndWithValidFilesAndALogLine) {
                              "/card/DATA0.DEK\tnext file not found\t" + f.Dir.Path() +
                              "/card/DATA1.DEK"));
     }
+}
+
+TEST(UploadConversion, AFailedWriteLeavesAFileOfWholeMinutes) {
+    // 1000 minutes of 1000 clicks: about 10 MB of ZB1 records, written in parts of 4 MiB.
+    TCardFixture card;
+    card.Minutes(1000, 0, 1000).Blanks(13);
+    TUploadFixture f;
+    std::filesystem::create_directories(f.Dir.Path() + "/card");
+    f.UI.OpenPath = card.Write(f.Dir.Path() + "/card");
+    // Files may grow to 6 MB only: the second part cannot be written.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 6'000'000;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const TUploadResult r = ReadSDdataBtnClick(f.Page, f.Sess, f.UI, f.Options);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(r.Files.size(), 1u);
+    const test::TZB1Content z = test::ReadZB1(f.Out);
+    EXPECT_TRUE(z.EndMarker);
+    ASSERT_GT(z.Minutes.size(), 0u);
+    EXPECT_LT(z.Minutes.size(), 1000u);
+    EXPECT_EQ(z.Header.LastLoggedMin(),
+              z.Header.FirstLoggedMin() + static_cast<int64_t>(z.Minutes.size()) - 1);
+    EXPECT_EQ(z.Header.nZB1Clks(), z.Clicks());
+    EXPECT_EQ(z.Header.nLoggingMins(), static_cast<int>(z.Minutes.size()));
+    for (const auto& m : z.Minutes) EXPECT_EQ(m.size(), 1001u);
+    EXPECT_TRUE(f.LogHas("Writing one minute of data to .ZB1 file IO error "));
+    ASSERT_FALSE(f.Sess.ErrorsMemo.Empty());
+    f.ExpectWindowRestored();
 }
 
 TEST(UploadConversion, ALargeFileKeepsItsMinuteMap) {
