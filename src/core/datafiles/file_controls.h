@@ -39,6 +39,7 @@ struct TFileControls {
     bool OpenBtnEnabled = true;
     std::string AppendBtnCaption = "(join ZB3 files)";
     bool VideoButtonsEnabled = false; // EnableVideoButtons / DisableVideoButtons
+    bool HourglassCursor = false;     // the window's wait cursor while a file is mapped
     bool OpenFileBtnEnabled = true;
     bool CloseAllFilesBtnEnabled = false;
     bool SaveEndpointsLblEnabled = false;

@@ -52,7 +52,12 @@ struct TFileRec {
     int NRtypeN = 0;
     TRecTime NrTime;
     tClk NrClk;
-    std::array<int, 28> NrClstr{}; // ZB2: the cluster values of the current click
+    // ZB2: the cluster values of the current click, bytes 10..38 in order without 18
+    // (nCycFused), 23 (ClstrStatus) and 38 (BandN): bytes 12 and 26 give two values each (low
+    // 5 bits, high 3 bits), 13 and 27 are unpacked, 20 and 34 unpacked and multiplied by 16.
+    // Indices: 10->0, 11->1, 12->2,3, 13->4, 14..17->5..8, 19->9, 20->10, 21->11, 22->12,
+    // 24->13, 25->14, 26->15,16, 27->17, 28..33->18..23, 34->24, 35..37->25..27.
+    std::array<int, 28> NrClstr{};
 
     int FileDutyCycle = 1; // one ON minute in this many
     int MinsON = 0;
@@ -90,6 +95,7 @@ struct TFileRec {
 
     int BufPosn = 0;
     int NumRead = 0;
+    int64_t BufFilePos = 0; // file position of FBuf[0]
     int MinStartsWritten = 0;
     TFileType FileType = ftUnknown;
 
@@ -140,8 +146,13 @@ struct TFileRec {
     std::string DeploymentDepthText;
     int nLandmarks = 0;
     std::array<int, 7> oldParamX{};
+    int lastDegcYposn = 0;          // the count display's temperature trace, zeroed at each seek
     std::vector<int64_t> MinStarts; // minute index: file position of each minute record
     std::vector<uint8_t> FBuf;      // read buffer
+    // The buffer as read, kept only while the write-back flag is set, so that a write-back
+    // writes only the bytes a tool changed.
+    std::vector<uint8_t> FBufAsRead;
+    bool FBufAsReadValid = false;
     std::string EncounterClassifierName;
     bool FileHasEncSpecies = false;
     std::string DetectionText;

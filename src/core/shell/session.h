@@ -74,6 +74,9 @@ public:
     int64_t RangeEndMin = 0;
     bool SelectionInForce = false;
     TRecTime ScreenCursor;
+    // The display's count of clicks read out of time order; the reader counts them and a seek
+    // sets it to -1.
+    int DisplayTimeErrors = 0;
     int64_t ScreenStartFallbackMin = 0; // where a screen starts when nothing else says
 
     // The filter set, the accepted-click counts of the minute being read, the species names

@@ -209,12 +209,14 @@ TEST_F(SlotOpenTest, ImplausibleEndIsMappedAndStoredPeriodsAreKeptInsideTheFile)
         int64_t expectedLast; // after opening
         bool mapped;
     };
+    // The mapping finds the file's real end (three minutes) and writes it, as the stored
+    // process end too, into the header.
     const TCase cases[] = {
         {kFirst + 2, kFirst + 2, false},
-        {kFirst, kFirst, true}, // equal: mapped at once
-        {0, kFirst, true},      // below the first: raised to it
+        {kFirst, kFirst + 2, true}, // equal: mapped at once
+        {0, kFirst + 2, true},      // below the first: raised to it, then mapped
         {kFirst + 5'000'000, kFirst + 5'000'000, false},
-        {kFirst + 7'000'000, kFirst + 5'000'001, true}, // cut, then mapped
+        {kFirst + 7'000'000, kFirst + 2, true}, // cut, then mapped
     };
     for (const TCase& c : cases) {
         TFixtureFile zb1 = Zb1();
@@ -226,8 +228,7 @@ TEST_F(SlotOpenTest, ImplausibleEndIsMappedAndStoredPeriodsAreKeptInsideTheFile)
         EXPECT_EQ(Fs(1).LastLoggedMin, c.expectedLast) << c.last;
         EXPECT_EQ(Fs(1).Mapped, c.mapped) << c.last;
         EXPECT_EQ(Fs(1).StoredFirstProcessMin, kFirst) << c.last;
-        EXPECT_EQ(Fs(1).StoredLastProcessMin, c.expectedLast > kFirst ? kFirst + 1 : kFirst)
-            << c.last;
+        EXPECT_EQ(Fs(1).StoredLastProcessMin, c.mapped ? kFirst + 2 : kFirst + 1) << c.last;
         EXPECT_EQ(Fs(1).GoToMin, c.expectedLast) << c.last;
         const size_t span = static_cast<size_t>(c.expectedLast - kFirst);
         EXPECT_EQ(Fs(1).MinStarts.size(), span > 0 && span < 2'102'400 ? span + 10 : 1440u)
