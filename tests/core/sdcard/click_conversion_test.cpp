@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace zebo {
@@ -95,6 +96,44 @@ TEST(ClickConversion, RawClicksBecomeZB1Records) {
         ConvertRawClick(raw.data(), c.NextAmplitude, c.Generation, out.data());
         EXPECT_EQ(out, c.Expected) << c.Name;
     }
+}
+
+// The envelope code as written out, with plain divisions.
+int ReferenceEnvelope(int a, int b, int amp, int generation) {
+    switch (generation) {
+    case 0: {
+        const int low =
+            a < b ? std::min(15, b / std::max(a, 1) + 7) : std::max(0, 7 - a / std::max(b, 1));
+        return low | std::min(15, amp / std::max(b, 1)) << 4;
+    }
+    case 1: {
+        const int low = a < b ? std::min(15, 2 * b / std::max(a, 1) + 6)
+                              : std::max(0, 6 - 2 * a / std::max(b, 1));
+        return low | std::min(15, amp / std::max(a, 1)) << 4;
+    }
+    default: {
+        const int low =
+            a < b ? std::min(31, 3 * b / (a + 10) + 12) : std::max(0, 17 - 3 * a / (b + 10));
+        return low | std::clamp(2 * amp / (b + 5) - 2, 0, 7) << 5;
+    }
+    }
+}
+
+TEST(ClickConversion, EnvelopeCodesOfEveryByteValue) {
+    TRawClick c = Raw(1, 12, 3, 115, 14, 1, 0, 0);
+    for (int g = 0; g < 3; ++g)
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                for (const int amp : {1, 2, 7, 40, 99, 128, 200, 254, 255, a == 0 ? 1 : a}) {
+                    c.Amplitude = static_cast<uint8_t>(amp);
+                    c.A = static_cast<uint8_t>(a);
+                    c.B = static_cast<uint8_t>(b);
+                    const auto raw = c.Bytes();
+                    std::array<uint8_t, 10> out{};
+                    ConvertRawClick(raw.data(), 255, g, out.data());
+                    ASSERT_EQ(out[8], ReferenceEnvelope(a, b, amp, g))
+                        << "generation " << g << " A " << a << " B " << b << " amp " << amp;
+                }
 }
 
 TEST(ClickConversion, MinuteMarkerKeepsTemperatureAndAngleOnly) {
