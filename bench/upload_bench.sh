@@ -61,10 +61,10 @@ upload() {
   local out="$work/zebo-out/bench Zebo1234 file01.ZB1"
   if [ $has_time -eq 1 ]; then
     /usr/bin/time -o "$work/memory" -f "%M" "$cli" upload "$work/card/DATA0.DEK" \
-      --start "2024-06-01 12:00" --zebo 1234 --out "$out" >"$work/upload.log"
+      --start "2024-06-01 12:00" --zebo 1234 --out "$out" >"$work/upload.log" 2>&1
   else
     "$cli" upload "$work/card/DATA0.DEK" --start "2024-06-01 12:00" --zebo 1234 \
-      --out "$out" >"$work/upload.log"
+      --out "$out" >"$work/upload.log" 2>&1
   fi
 }
 
