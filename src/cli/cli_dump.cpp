@@ -1,0 +1,194 @@
+#include "cli_commands.h"
+
+#include "core/datafiles/file_slots.h"
+#include "core/datafiles/record_reader.h"
+#include "core/display/filter_controls.h"
+#include "core/shell/session.h"
+#include "core/shell/user_interface.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+namespace zebo::cli {
+
+namespace {
+
+// Messages go to stderr; nobody is asked anything.
+class TDumpUi : public UserInterface {
+public:
+    TAnswer Ask(const std::string& text, TAskButtons, TAnswer) override {
+        std::cerr << text << "\n";
+        return TAnswer::No;
+    }
+    void ShowTimedMessage(int, const std::string& text) override { std::cerr << text << "\n"; }
+    void ShowMessage(const std::string& text) override { std::cerr << text << "\n"; }
+    std::optional<std::string> AskText(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
+                                             const std::string&) override {
+        return {};
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void ProgressStart(const std::string&, int64_t, int64_t) override {}
+    void ProgressStep(int64_t) override {}
+    void ProgressEnd(const std::string&) override {}
+    void ProcessMessages() override {}
+    bool StopRequested() override { return false; }
+};
+
+constexpr const char* kUsage =
+    "usage: zebo-cli dump FILE [--from MINUTE] [--to MINUTE] [--no-filters]\n";
+
+std::optional<int64_t> MinuteArgument(const std::string& text) {
+    try {
+        size_t used = 0;
+        const long long v = std::stoll(text, &used);
+        if (used == text.size()) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// One line per record, tab-separated, gathered in a buffer written in large pieces.
+class TDumpWriter {
+public:
+    ~TDumpWriter() { Flush(); }
+    void Field(int64_t v) {
+        char text[24];
+        const int n = std::snprintf(text, sizeof text, "\t%lld", static_cast<long long>(v));
+        out_.append(text, static_cast<size_t>(n));
+    }
+    void Tag(char c) { out_.push_back(c); }
+    void EndLine() {
+        out_.push_back('\n');
+        if (out_.size() > (1u << 20)) Flush();
+    }
+    void Pascals(float pa) {
+        char text[32];
+        const int n = std::snprintf(text, sizeof text, "\t%.1f", static_cast<double>(pa));
+        out_.append(text, static_cast<size_t>(n));
+    }
+    void Flush() {
+        std::fwrite(out_.data(), 1, out_.size(), stdout);
+        out_.clear();
+    }
+
+private:
+    std::string out_;
+};
+
+void MinuteLine(TDumpWriter& w, const TFileRec& f) {
+    w.Tag('M');
+    w.Field(f.NrTime.Mn);
+    w.Field(f.DegC);
+    w.Field(f.AngleN);
+    if (f.FileType == ftZB3) {
+        w.Field(f.NofBands);
+        w.Field(f.Noise);
+        w.Field(f.LastClkTimeInMin);
+        w.Field(f.NClxInMin);
+    }
+    w.EndLine();
+}
+
+void ClickLine(TDumpWriter& w, const TFileRec& f) {
+    const tClk& c = f.NrClk;
+    w.Tag('C');
+    w.Field(f.NrTime.Mn);
+    w.Field(f.NrTime.FiveMuSec);
+    w.Field(f.NRtypeN);
+    w.Field(c.Ncyc);
+    w.Field(c.BW);
+    w.Field(c.avF);
+    w.Field(c.EndFreq);
+    w.Field(c.MaxPk);
+    w.Field(c.Envelope);
+    w.Pascals(c.MaxPascals);
+    if (f.FileType == ftZB3) {
+        w.Field(c.NinTrain);
+        w.Field(c.tallModeF);
+        w.Field(c.avPRF);
+        w.Field(c.Qn);
+        w.Field(c.SpClass);
+        w.Field(c.TrnSpN);
+        w.Field(c.EncSpN);
+    }
+    w.EndLine();
+}
+
+int DumpCommand(const std::vector<std::string>& args) {
+    std::string path;
+    std::optional<int64_t> from, to;
+    bool noFilters = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--from" || a == "--to") && i + 1 < args.size()) {
+            const std::optional<int64_t> m = MinuteArgument(args[++i]);
+            if (!m) {
+                std::cerr << kUsage;
+                return 2;
+            }
+            (a == "--from" ? from : to) = m;
+        } else if (a == "--no-filters") {
+            noFilters = true;
+        } else if (a.rfind("--", 0) == 0 || !path.empty()) {
+            std::cerr << kUsage;
+            return 2;
+        } else {
+            path = a;
+        }
+    }
+    if (path.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    Session s;
+    TDumpUi ui;
+    StartUpFilters(s);
+    if (!OpenFileIntoSlot(s, ui, path, 1)) return 1;
+    if (noFilters) FilterBoxClick(s, ui, fbIgnoreFilters, true);
+    TFileRec& f = s.Fs[1];
+
+    // The seek leaves the slot at the first record at or after the minute's start: the
+    // minute's own record.
+    SeekSlot(s, ui, 1, from.value_or(f.FirstLoggedMin), 0);
+    TDumpWriter w;
+    auto print = [&] {
+        if (f.NRtypeN == 254)
+            MinuteLine(w, f);
+        else
+            ClickLine(w, f);
+    };
+    if (f.InPlay && (!to || f.NrTime.Mn <= *to)) {
+        print();
+        for (;;) {
+            ReadNext(s, ui, 1);
+            if (!f.InPlay || (to && f.NrTime.Mn > *to)) break;
+            print();
+        }
+    }
+    w.Tag('E');
+    w.EndLine();
+    w.Flush();
+    for (const std::string& line : s.ErrorsMemo.Lines()) std::cerr << line << "\n";
+    for (const std::string& line : s.DataMemo().Lines()) std::cerr << line << "\n";
+    return 0;
+}
+
+} // namespace
+
+ZEBO_CLI_COMMAND("dump",
+                 "dump FILE [--from MINUTE] [--to MINUTE] [--no-filters]\n"
+                 "                   print every record the reader delivers, one line each",
+                 DumpCommand);
+
+} // namespace zebo::cli

@@ -1,0 +1,152 @@
+#include "core/datafiles/click.h"
+#include "support/fixture_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace zebo {
+namespace {
+
+constexpr int64_t kFirst = 60'000'000;
+
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunDump(const test::TTempDir& dir, const std::string& args) {
+    TRun r;
+    const std::string errFile = dir.File("stderr.txt");
+    const std::string cmd = std::string(ZEBO_CLI_PATH) + " dump " + args + " 2>'" + errFile + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
+    const int st = pclose(p);
+    r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const std::vector<uint8_t> err = test::ReadBytes(errFile);
+    r.Err.assign(err.begin(), err.end());
+    return r;
+}
+
+TZB1Click Click(uint32_t time, uint8_t khz) {
+    TZB1Click c;
+    c.Time = time;
+    c.Ncyc = 10;
+    c.BW = 2;
+    c.avF = khz;
+    c.EndFreq = khz;
+    c.MaxPk = 100;
+    c.Envelope = 3;
+    return c;
+}
+
+// Three minutes: a click at 130 kHz (logged at tick 100, read from tick 85) and one at 15 kHz
+// in each, and a deleted record in the first.
+std::string WriteZB1(const test::TTempDir& d) {
+    test::TFixtureFile f(ftZB1);
+    for (uint8_t m = 0; m < 3; ++m) {
+        TMinuteRec rec;
+        rec.DegC = static_cast<uint8_t>(40 + m);
+        rec.AngleN = 20;
+        f.Minute(rec).Click(Click(100, 130));
+        if (m == 0) {
+            std::vector<uint8_t> deleted(10);
+            deleted[9] = 251;
+            f.Raw(deleted);
+        }
+        f.Click(Click(5000, 15));
+    }
+    const std::string path = d.File("a.ZB1");
+    f.End().Write(path);
+    return path;
+}
+
+TEST(CliDump, PrintsEveryRecordTheReaderDelivers) {
+    test::TTempDir d;
+    const std::string path = WriteZB1(d);
+    TRun r = RunDump(d, "'" + path + "'");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "M\t60000000\t40\t20\n"
+                     "C\t60000000\t85\t0\t10\t2\t130\t130\t100\t3\t6.0\n"
+                     "C\t60000000\t5000\t0\t10\t2\t15\t15\t100\t3\t5.0\n"
+                     "M\t60000001\t41\t20\n"
+                     "C\t60000001\t85\t0\t10\t2\t130\t130\t100\t3\t6.0\n"
+                     "C\t60000001\t5000\t0\t10\t2\t15\t15\t100\t3\t5.0\n"
+                     "M\t60000002\t42\t20\n"
+                     "C\t60000002\t85\t0\t10\t2\t130\t130\t100\t3\t6.0\n"
+                     "C\t60000002\t5000\t0\t10\t2\t15\t15\t100\t3\t5.0\n"
+                     "E\n");
+
+    r = RunDump(d, "'" + path + "' --from 60000001 --to 60000001");
+    EXPECT_EQ(r.Out, "M\t60000001\t41\t20\n"
+                     "C\t60000001\t85\t0\t10\t2\t130\t130\t100\t3\t6.0\n"
+                     "C\t60000001\t5000\t0\t10\t2\t15\t15\t100\t3\t5.0\n"
+                     "E\n");
+    r = RunDump(d, "--from 60000002 '" + path + "'");
+    EXPECT_EQ(r.Out.substr(0, 17), "M\t60000002\t42\t20\n");
+    EXPECT_EQ(RunDump(d, "'" + path + "' --from 60000003").Out, "E\n"); // after the data
+    EXPECT_EQ(RunDump(d, "'" + path + "' --from 59000000 --to 59999999").Out, "E\n");
+}
+
+TEST(CliDump, ZB3FieldsAndTheFilters) {
+    test::TTempDir d;
+    test::TFixtureFile f(ftZB3);
+    TMinuteRec m;
+    m.DegC = 30;
+    m.AngleN = 10;
+    m.NofBands = 2;
+    m.Noise = 4;
+    m.LastClkTimeInMin = 3;
+    m.NClxInMin = 250;
+    TZB3Click c;
+    c.Time = 1234;
+    c.Ncyc = 8;
+    c.BW = 3;
+    c.avF = 130;
+    c.EndFreq = 125;
+    c.MaxPk = 90;
+    c.Envelope = 5;
+    c.NinTrain = 20;
+    c.tallModeF = 131;
+    c.avPRF = 300;
+    c.tavSPL = 40;
+    c.Qn = 3;
+    c.SpClass = spNBHF;
+    c.TrnSpN = 7;
+    c.EncSpN = 0;
+    c.TrainNumber = 6;
+    TZB3Click sonar = c;
+    sonar.Time = 5678;
+    sonar.SpClass = spSonar; // not shown by the start-up filters
+    f.Minute(m).Click(c).Click(sonar);
+    const std::string path = d.File("b.ZB3");
+    f.End().Write(path);
+
+    const std::string minute = "M\t60000000\t30\t10\t2\t4\t3\t250\n";
+    const std::string click =
+        "C\t60000000\t1234\t6\t8\t3\t130\t125\t90\t5\t5.4\t20\t131\t300\t3\t0\t7\t0\n";
+    const std::string sonarClick =
+        "C\t60000000\t5678\t6\t8\t3\t130\t125\t90\t5\t5.4\t20\t131\t300\t3\t3\t7\t0\n";
+    EXPECT_EQ(RunDump(d, "'" + path + "'").Out, minute + click + "E\n");
+    EXPECT_EQ(RunDump(d, "'" + path + "' --no-filters").Out, minute + click + sonarClick + "E\n");
+}
+
+TEST(CliDump, WrongArgumentsAndUnreadableFiles) {
+    test::TTempDir d;
+    EXPECT_EQ(RunDump(d, "").Status, 2);
+    EXPECT_EQ(RunDump(d, "a.ZB1 --from x").Status, 2);
+    EXPECT_EQ(RunDump(d, "a.ZB1 b.ZB1").Status, 2);
+    const TRun missing = RunDump(d, "'" + d.File("none.ZB1") + "'");
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_NE(missing.Err.find("not opened successfully"), std::string::npos) << missing.Err;
+    EXPECT_EQ(missing.Out, "");
+}
+
+} // namespace
+} // namespace zebo
