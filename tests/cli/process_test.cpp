@@ -65,21 +65,21 @@ size_t ClickRecords(const std::vector<uint8_t>& zb2) {
 TEST(CliProcess, MakesTheZB2FileAndPrintsTheSummaryLine) {
     test::TTempDir d;
     WriteDeployment(d.File("dep one.ZB1"));
-    const TRun r = RunProcess("process " + Quoted(d.File("dep one.ZB1")));
+    const TRun r = RunProcess("process " + Quoted(d.File("dep one.ZB1")) + " --keep-zb2");
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Out.rfind("dep one.ZB3\t", 0), 0u) << r.Out;
     EXPECT_NE(r.Out.find("\t3\t"), std::string::npos) << r.Out; // three minutes on
     const std::vector<uint8_t> zb2 = test::ReadBytes(d.File("dep one.ZB2"));
     ASSERT_GT(zb2.size(), 720u);
     EXPECT_EQ(ClickRecords(zb2), 90u);
-    EXPECT_FALSE(FileExists(d.File("dep one.ZB3")));
+    EXPECT_TRUE(FileExists(d.File("dep one.ZB3")));
 }
 
 TEST(CliProcess, ControlsAreSetByName) {
     test::TTempDir d;
     WriteDeployment(d.File("a.ZB1"));
     const TRun r = RunProcess("process " + Quoted(d.File("a.ZB1")) +
-                              " --TDAMaxkHzEdit 145 --MinNinTrainEdit 2 --ExcludeBand0");
+                              " --keep-zb2 --TDAMaxkHzEdit 145 --MinNinTrainEdit 2 --ExcludeBand0");
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(ClickRecords(test::ReadBytes(d.File("a.ZB2"))), 60u); // the 160 kHz clicks go
 
@@ -133,7 +133,7 @@ TEST(CliProcess, ASimulatedDeploymentGetsPorpoiseBands) {
                          " --zebo 1234 --out " + Quoted(zb1) + " --yes")
                   .Status,
               0);
-    ASSERT_EQ(RunProcess("process " + Quoted(zb1)).Status, 0);
+    ASSERT_EQ(RunProcess("process " + Quoted(zb1) + " --keep-zb2").Status, 0);
 
     const std::vector<uint8_t> z1 = test::ReadBytes(zb1);
     const std::vector<uint8_t> z2 = test::ReadBytes(d.File("Zebo data/dep.ZB2"));

@@ -127,8 +127,18 @@ bool TTrainsPage::RunPerFileWrapper(const std::string& zb2Path,
         outcome.SummaryLine = lineStart;
         return true;
     }
-    if (status == TFindTrainsStatus::ReadError)
+    if (status == TFindTrainsStatus::WriteError) {
+        zb3.Close();
+        DeleteFile(tmpPath);
+        ui_.ShowTimedMessage(30'000, "Failed to create ZB3 file");
+        outcome.Failed = true;
+        return false;
+    }
+    if (status == TFindTrainsStatus::ReadError) {
+        // The ZB3 file is finished and kept, but holds only the minutes read.
         ui_.ShowTimedMessage(10'000, "EreadError in FindTrains");
+        outcome.Failed = true;
+    }
 
     s = zb3.Close();
     if (s.Ok()) s = RenameFile(tmpPath, zb3Path);
@@ -155,6 +165,8 @@ bool TTrainsPage::RunPerFileWrapper(const std::string& zb2Path,
         }
     }
 
+    state_.Report1CountLbl = std::to_string(session_.ReportMemo1.Count());
+    state_.Report2CountLbl = std::to_string(session_.ReportMemo2.Count());
     const bool stopped = out.Stopped || session_.StopFlag;
     state_.EndOfFile = EndOfFileSummary(out, stopped, session_.Format);
     if (controls_.ReportTDAinResults) session_.AddResult(outcome.SummaryLine);

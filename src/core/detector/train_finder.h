@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detector_params.h"
+#include "train_grading.h"
 #include "zb3_statistics.h"
 
 #include "../datafiles/header.h"
@@ -31,6 +32,8 @@ struct TFindTrainsInput {
     TTrackingParams Params;
     bool InBatch = false;
     std::string BatchProgressPrefix; // "i of n   " in a batch
+    // How trains are graded and classed; none = the built-in grading (TTrainGrading).
+    TTrainGrader* Grader = nullptr;
 };
 
 // What the file's summary and the labels need from the train finder.
@@ -46,18 +49,22 @@ struct TFindTrainsOutput {
     int MaxNinAccepted = 0; // "Max(Nin)"
     int MaxNinSeen = 0;
     int MaxPasses = 0;
+    int64_t TrainsWritten = 0;
     bool Stopped = false;
     TZB3Statistics Statistics;
 };
 
 enum class TFindTrainsStatus {
-    Done,      // the ZB3 file is complete (or as far as STOP let it go)
-    ReadError, // "EreadError in FindTrains": the ZB3 file holds what was written
-    NotBuilt,  // no train finder in this build: nothing was written
+    Done,       // the ZB3 file is complete (or as far as STOP let it go)
+    ReadError,  // "EreadError in FindTrains": the ZB3 file is finished with what was read
+    WriteError, // the ZB3 file could not be written: it is not to be kept
+    NotBuilt,   // no train finder (a stand-in may say so): nothing was written
 };
 
-// The ZB2 -> ZB3 stage. Until the train finder is built this reports NotBuilt and writes
-// nothing; the per-file wrapper then leaves every file as it was.
+// The ZB2 -> ZB3 stage: reads the ZB2 file minute by minute, finds, grades, classes and
+// writes the trains of each minute, and finishes the ZB3 file (end marker, header statistics,
+// ".z3m" map) whether it reaches the end, is stopped, or meets a read error. The ZB3 file is
+// left open for the wrapper to close and name.
 TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out, Session& session,
                              UserInterface& ui);
 

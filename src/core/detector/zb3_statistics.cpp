@@ -44,6 +44,16 @@ void TZB3Statistics::AddNBHFClick(int avF) {
     ++nbhfKHz_[static_cast<size_t>(std::clamp(avF, 0, 255) / 4)];
 }
 
+void TZB3Statistics::LowerNNClick(int fromQclass, bool sedNoiseMinute) {
+    if (fromQclass != 2) return; // Hi to Mod stays among the Mod/Hi clicks
+    cetSum_[1] -= 1;
+    if (sedNoiseMinute) sedCet_ -= 1;
+}
+
+void TZB3Statistics::LowerHiNNTrain() {
+    if (hiTrains_[1] > 0) hiTrains_[1] -= 1;
+}
+
 int64_t TZB3Statistics::DayRangeSum() const {
     int64_t sum = 0;
     for (const auto& [day, lowHigh] : dayTemp_) sum += lowHigh.second - lowHigh.first;

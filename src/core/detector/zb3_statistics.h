@@ -31,6 +31,10 @@ public:
     void AddTrain(const TZB3TrainTally& t);
     // A click of a Mod/Hi spNBHF train, for the file's modal NBHF frequency.
     void AddNBHFClick(int avF);
+    // A click of a Mod (2) or Hi (3) spNN train without WUTS risk lowered by one Q class after
+    // its train was added; a Hi train that became Mod leaves the Hi train count.
+    void LowerNNClick(int fromQclass, bool sedNoiseMinute);
+    void LowerHiNNTrain();
 
     void WriteInto(THeader& h) const;
 

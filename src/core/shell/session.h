@@ -44,6 +44,11 @@ public:
 
     TTextList ErrorsMemo;
 
+    // The two report lists of the Trains page: the train detector's diagnostic listings and the
+    // encounter tables. Their line counts are the counters shown beside them.
+    TTextList ReportMemo1;
+    TTextList ReportMemo2;
+
     // File path given on the command line, for the open dialog.
     std::string CommandLinePath;
 

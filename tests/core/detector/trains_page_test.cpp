@@ -61,6 +61,12 @@ TFindTrainsStatus CopyMinutes(const TFindTrainsInput& in, TFindTrainsOutput& out
     return TFindTrainsStatus::Done;
 }
 
+// A stand-in for a build without a train finder.
+TFindTrainsStatus NoTrainFinder(const TFindTrainsInput&, TFindTrainsOutput&, Session&,
+                                UserInterface&) {
+    return TFindTrainsStatus::NotBuilt;
+}
+
 struct TPage {
     Session S;
     test::TDetectorUi Ui;
@@ -80,6 +86,7 @@ TEST(TrainsPage, BatchOfAFolderStopsAfterTheZB2FilesWhileThereIsNoTrainFinder) {
     p.Ui.Answers = {TAnswer::Yes, TAnswer::No};
     p.Ui.Folders = {d.Path()};
     p.Controls.ReportTDAinResults = true;
+    p.Page.TrainFinder = NoTrainFinder;
     p.Page.FindTrainsInBatchBtnClick(TBatchKind::FindTrainsInBatch);
 
     EXPECT_EQ(p.Ui.Questions,
@@ -323,6 +330,7 @@ TEST(TrainsPage, SingleFileCommandsWorkOnSlotOne) {
     p.Page.ZB2BtnClick();
     ASSERT_TRUE(FileExists(d.File("a.ZB2")));
     ASSERT_TRUE(p.Files.OpenInSlot1(d.File("a.ZB2"), false));
+    p.Page.TrainFinder = NoTrainFinder;
     p.Page.ProcessZB2fileBtnClick();
     EXPECT_TRUE(p.Ui.WasShown(kTrainFinderNotBuilt));
     EXPECT_TRUE(FileExists(d.File("a.ZB2")));

@@ -1,0 +1,40 @@
+#pragma once
+
+// The train writer: at the end of a minute every ended train, in order of its start, stores
+// its attributes in its clicks' records (ZB3 bytes 23..39) and is counted into the minute's
+// and the file's sums. The table is empty afterwards.
+
+#include "detector_params.h"
+#include "finder_minute.h"
+#include "train_table.h"
+#include "zb3_records.h"
+#include "zb3_statistics.h"
+
+#include <array>
+#include <cstdint>
+
+namespace zebo {
+
+class Session;
+
+// What the file keeps of the written trains.
+struct TWrittenTotals {
+    std::array<int64_t, 4> CetClicksByQ{};    // spNBHF/spNN without WUTS risk, by Q class
+    std::array<int64_t, 5> ModHiClicksBySp{}; // Mod/Hi without WUTS risk, by SpClass
+    int64_t NBHFClicks = 0;                   // clicks of all spNBHF trains
+    int MaxNinAccepted = 0;                   // "Max(Nin)": the longest train written
+    int64_t TrainsWritten = 0;
+};
+
+// What the minute's trains were, for its minute record and the dolphin-minute score.
+struct TMinuteTrains {
+    std::array<int64_t, 4> CetClicksByQ{};
+    bool NBHFPositive = false; // a Mod/Hi spNBHF train without WUTS risk was written
+    int DolphinEvidence = 0;   // sum of Qclass - 1 over Mod/Hi spNN trains without WUTS risk
+};
+
+void WriteMinuteTrains(TTrainTable& table, TFinderMinute& m, TTrainNumbers& numbers,
+                       TZB3Statistics& statistics, TWrittenTotals& totals, TMinuteTrains& minute,
+                       Session& session, const TTrackingParams& params);
+
+} // namespace zebo
