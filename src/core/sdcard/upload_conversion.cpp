@@ -110,11 +110,12 @@ void TUploadRun::Convert() {
 bool TUploadRun::StartMinute(const TStreamItem& item) {
     if (minutePos_ > 0 && !FlushMinute()) return false;
     if (item.Jumped && !ReportJump(item)) return false;
+    if (!MinuteRoom()) return false;
     ++minutesConverted_;
     const int angle = item.Rec[5];
     minuteIsLogging_ = angle >= switchMin_ && angle <= switchMax_;
     if (minuteIsLogging_) ++loggingMinutes_;
-    ConvertMinuteMarker(item.Rec, minuteBuf_.data() + minutePos_);
+    ConvertMinuteMarker(item.Rec, minute_);
     minutePos_ += kZB1RecBytes;
     minuteOpen_ = true;
     minuteClicks_ = 0;
@@ -142,13 +143,13 @@ bool TUploadRun::ReportJump(const TStreamItem& item) {
 
 void TUploadRun::AddClick(const TStreamItem& item) {
     if (!minuteOpen_ || minuteClicks_ >= clickLimit_) return;
-    if (minutePos_ + kZB1RecBytes > minuteBuf_.size() - 1) {
+    if (minutePos_ + kZB1RecBytes > kMinuteBytes - 1) {
         // A full buffer is written out; the minute goes on in the next write.
-        if (!FlushMinute()) return;
+        if (!FlushMinute() || !MinuteRoom()) return;
         log_.Error("Click buffer full");
     }
     ConvertRawClick(ConversionTables(), item.Rec, item.NextAmplitude, generation_,
-                    minuteBuf_.data() + minutePos_);
+                    minute_ + minutePos_);
     minutePos_ += kZB1RecBytes;
     ++clicksWritten_;
     ++clicksInBuffer_;
@@ -159,12 +160,12 @@ void TUploadRun::AddClick(const TStreamItem& item) {
 // Most of a card is clicks one after the other: they are converted in runs, straight from the
 // read buffer into the minute buffer.
 void TUploadRun::AddClickRun() {
-    const size_t room = (minuteBuf_.size() - 1 - minutePos_) / kRawClickBytes;
+    const size_t room = (kMinuteBytes - 1 - minutePos_) / kRawClickBytes;
     const size_t max = std::min(room, static_cast<size_t>(clickLimit_ - minuteClicks_));
     const size_t n = parser_->ClickRun(max);
     if (n == 0) return;
     const uint8_t* p = reader_->Data();
-    uint8_t* out = minuteBuf_.data() + minutePos_;
+    uint8_t* out = minute_ + minutePos_;
     const TConversionTables& tables = ConversionTables();
     for (size_t i = 0; i < n; ++i, p += kRawClickBytes, out += kRawClickBytes)
         ConvertRawClick(tables, p, p[17], generation_, out);
@@ -206,19 +207,11 @@ bool TUploadRun::FlushMinute() {
     timeSeqErrors_ = 0;
     page_.MinutesReadLbl = DurationText(minutesConverted_);
     page_.Changed();
-    const bool startsMinute = minutePos_ > 0 && minuteBuf_[kZB1RecBytes - 1] == rcMinute;
-    const TIoStatus s = out_.WriteRecords(minuteBuf_.data(), minutePos_, startsMinute,
-                                          minuteIsLogging_, clicksInBuffer_);
+    const bool startsMinute = minutePos_ > 0 && minute_[kZB1RecBytes - 1] == rcMinute;
+    out_.Gathered(minutePos_, startsMinute, minuteIsLogging_, clicksInBuffer_);
     minutePos_ = 0;
     clicksInBuffer_ = 0;
-    if (!s.Ok()) {
-        // A file with a minute missing would shift every later time: it ends after its last
-        // whole minute, and so does the run.
-        WriteFailed(s);
-        FinishFile(false);
-        runEnds_ = true;
-        return false;
-    }
+    minute_ = nullptr;
     StepProgress();
     if (stop) {
         FinishFile(false);
@@ -274,6 +267,17 @@ void TUploadRun::EndOfStream(const TStreamItem& item) {
         }
     }
     if (!runEnds_) FinishFile(false);
+}
+
+// Room for the next minute's records among those the file gathers for writing. A write that
+// fails here ends the file after its last whole minute (one with a minute missing would shift
+// every later time), and the run with it.
+bool TUploadRun::MinuteRoom() {
+    const TIoStatus s = out_.Room(kMinuteBytes, minute_);
+    if (s.Ok()) return true;
+    WriteFailed(s);
+    FinishFile(false);
+    return false;
 }
 
 // The counts of the file go back to what it holds.

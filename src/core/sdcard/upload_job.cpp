@@ -63,7 +63,6 @@ TUploadResult TUploadRun::Run() {
     }
     out_.Discard(); // only an unfinished file is still open here
     data0_.Close();
-    minuteBuf_ = {};
     RestoreWindow();
     session_.BatchRunning = false;
     if (ready) {
@@ -397,7 +396,6 @@ bool TUploadRun::CreateFirstFile() {
         return false;
     }
     blanksLimit_ = ParseWholeNumber(page_.BlanksLimitEdit).value_or(12);
-    minuteBuf_.assign(655'380, 0);
     minutePos_ = 0;
     session_.StopFlag = false;
     if (options_.Hooks.KeepAwake) options_.Hooks.KeepAwake(true);

@@ -52,6 +52,7 @@ private:
     void AddClickRun();
     void CheckTimeSequence(int high);
     bool FlushMinute();
+    bool MinuteRoom();
     void WriteFailed(const TIoStatus& s);
     bool FinishFile(bool goOn);
     bool StartNextFile(int64_t lastMinute);
@@ -99,7 +100,8 @@ private:
     int64_t minutesConverted_ = 0;
     int64_t loggingMinutes_ = 0;
     int64_t clicksWritten_ = 0;
-    std::vector<uint8_t> minuteBuf_;
+    static constexpr size_t kMinuteBytes = 655'380; // the most one minute can hold
+    uint8_t* minute_ = nullptr; // where the current minute gathers, in the file's write buffer
     size_t minutePos_ = 0;
     bool minuteOpen_ = false; // a minute marker has been met: clicks before it are dropped
     bool minuteIsLogging_ = false;

@@ -12,8 +12,8 @@ TIoStatus TZB1Output::Create(const std::string& path) {
     Discard();
     path_ = path;
     bytes_ = written_ = 0;
-    pending_.clear();
-    pending_.reserve(kWriteBatch);
+    pending_.resize(kWriteBatch + kMaxRoom);
+    used_ = 0;
     pendingMinutes_.clear();
     pendingCounts_ = durable_ = {};
     map_.Reset();
@@ -30,11 +30,15 @@ TIoStatus TZB1Output::WriteHeader(const THeader& header) {
     return s;
 }
 
-TIoStatus TZB1Output::WriteRecords(const uint8_t* data, size_t count, bool startsMinute,
-                                   bool logging, int64_t clicks) {
-    if (pending_.size() + count > kWriteBatch)
+TIoStatus TZB1Output::Room(size_t count, uint8_t*& at) {
+    if (used_ + count > pending_.size() || used_ >= kWriteBatch)
         if (TIoStatus s = Flush(); !s.Ok()) return s;
-    pending_.insert(pending_.end(), data, data + count);
+    at = pending_.data() + used_;
+    return {};
+}
+
+void TZB1Output::Gathered(size_t count, bool startsMinute, bool logging, int64_t clicks) {
+    used_ += count;
     if (startsMinute) {
         pendingMinutes_.push_back(bytes_);
         ++pendingCounts_.Minutes;
@@ -42,12 +46,11 @@ TIoStatus TZB1Output::WriteRecords(const uint8_t* data, size_t count, bool start
     }
     pendingCounts_.Clicks += clicks;
     bytes_ += static_cast<int64_t>(count);
-    return {};
 }
 
 TIoStatus TZB1Output::Flush() {
-    if (pending_.empty()) return {};
-    TIoStatus s = file_.Write(pending_.data(), pending_.size());
+    if (used_ == 0) return {};
+    TIoStatus s = file_.Write(pending_.data(), used_);
     if (s.Ok()) {
         for (const int64_t p : pendingMinutes_) map_.AddMinute(p);
         durable_.Minutes += pendingCounts_.Minutes;
@@ -60,7 +63,7 @@ TIoStatus TZB1Output::Flush() {
         file_.Seek(written_);
         bytes_ = written_;
     }
-    pending_.clear();
+    used_ = 0;
     pendingMinutes_.clear();
     pendingCounts_ = {};
     return s;

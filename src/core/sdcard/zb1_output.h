@@ -21,6 +21,7 @@ namespace zebo {
 class TZB1Output {
 public:
     static constexpr size_t kWriteBatch = 4 << 20;
+    static constexpr size_t kMaxRoom = 1 << 20; // the most one call of Room may ask for
 
     TZB1Output() = default;
     TZB1Output(const TZB1Output&) = delete;
@@ -33,10 +34,13 @@ public:
     std::string TempPath() const { return path_ + ".part"; }
 
     TIoStatus WriteHeader(const THeader& header); // the first 360 bytes, at the start
-    // Appends records: a block that begins with a minute record gets its map entry; `logging`
-    // and `clicks` say what it adds to the file's counts.
-    TIoStatus WriteRecords(const uint8_t* data, size_t count, bool startsMinute, bool logging,
-                           int64_t clicks);
+    // Room for up to `count` bytes of records after those gathered, where the caller puts them
+    // (what is gathered is written out first when they would not fit). The place stays valid
+    // until the next Room or Flush.
+    TIoStatus Room(size_t count, uint8_t*& at);
+    // The first `count` bytes at the place Room gave join the file: a block that begins with a
+    // minute record gets its map entry; `logging` and `clicks` say what it adds to the counts.
+    void Gathered(size_t count, bool startsMinute, bool logging, int64_t clicks);
     TIoStatus Flush();
     int64_t BytesWritten() const { return bytes_; } // including what is still gathered
     int64_t DurableMinutes() const { return durable_.Minutes; }
@@ -56,9 +60,10 @@ private:
 
     TBinaryFile file_;
     std::string path_;
-    int64_t bytes_ = 0;   // logical end of the file
-    int64_t written_ = 0; // end of what is in the file
-    std::vector<uint8_t> pending_;
+    int64_t bytes_ = 0;            // logical end of the file
+    int64_t written_ = 0;          // end of what is in the file
+    std::vector<uint8_t> pending_; // kWriteBatch + kMaxRoom bytes
+    size_t used_ = 0;              // of pending_
     std::vector<int64_t> pendingMinutes_;
     TCounts pendingCounts_, durable_;
     TMinuteMapBuilder map_;
