@@ -2,11 +2,12 @@
 // export. Records are decoded straight from the buffer into the slot's fields.
 #include "record_reader.h"
 
+#include "record_fields.h"
+
 #include "../display/click_filter.h"
 #include "../shell/big_endian.h"
 #include "../shell/logger_values.h"
 #include "../shell/session.h"
-#include "../shell/text_helpers.h"
 #include "../shell/user_interface.h"
 
 #include <algorithm>
@@ -18,185 +19,71 @@ namespace zebo {
 namespace {
 
 // Pa per amplitude unit, by kHz; below 20 kHz there is none.
-const std::array<double, 256>& PascalFactors() {
-    static const std::array<double, 256> table = [] {
-        struct TRange {
-            int From, To;
-            double Factor;
-        };
-        static constexpr TRange ranges[] = {
-            {30, 31, 0.23},   {32, 32, 0.22},   {33, 33, 0.20},   {34, 34, 0.18},
-            {35, 35, 0.17},   {36, 36, 0.16},   {37, 37, 0.14},   {38, 38, 0.13},
-            {39, 39, 0.12},   {40, 44, 0.14},   {45, 59, 0.10},   {60, 69, 0.11},
-            {70, 77, 0.10},   {78, 81, 0.09},   {82, 83, 0.08},   {84, 86, 0.07},
-            {87, 91, 0.06},   {92, 99, 0.05},   {100, 109, 0.06}, {110, 119, 0.05},
-            {120, 132, 0.06}, {133, 139, 0.07}, {140, 147, 0.08}, {148, 152, 0.09},
-            {153, 159, 0.10}, {160, 255, 0.20},
-        };
-        std::array<double, 256> t{};
-        for (int k = 20; k <= 29; ++k) t[static_cast<size_t>(k)] = 0.23 + 0.09 * (30 - k);
-        for (const TRange& r : ranges)
-            for (int k = r.From; k <= r.To; ++k) t[static_cast<size_t>(k)] = r.Factor;
-        return t;
-    }();
-    return table;
+constexpr std::array<double, 256> kPascalFactors = [] {
+    struct TRange {
+        int From, To;
+        double Factor;
+    };
+    constexpr TRange ranges[] = {
+        {30, 31, 0.23},   {32, 32, 0.22},   {33, 33, 0.20},   {34, 34, 0.18},   {35, 35, 0.17},
+        {36, 36, 0.16},   {37, 37, 0.14},   {38, 38, 0.13},   {39, 39, 0.12},   {40, 44, 0.14},
+        {45, 59, 0.10},   {60, 69, 0.11},   {70, 77, 0.10},   {78, 81, 0.09},   {82, 83, 0.08},
+        {84, 86, 0.07},   {87, 91, 0.06},   {92, 99, 0.05},   {100, 109, 0.06}, {110, 119, 0.05},
+        {120, 132, 0.06}, {133, 139, 0.07}, {140, 147, 0.08}, {148, 152, 0.09}, {153, 159, 0.10},
+        {160, 255, 0.20},
+    };
+    std::array<double, 256> t{};
+    for (int k = 20; k <= 29; ++k) t[static_cast<size_t>(k)] = 0.23 + 0.09 * (30 - k);
+    for (const TRange& r : ranges)
+        for (int k = r.From; k <= r.To; ++k) t[static_cast<size_t>(k)] = r.Factor;
+    return t;
+}();
+
+inline float Pascals(int maxPk, int kHz) {
+    return kHz < 20 ? 5.0F : static_cast<float>(maxPk * kPascalFactors[static_cast<size_t>(kHz)]);
 }
 
-inline int Lo4(uint8_t b) {
-    return b & 15;
-}
-inline int Hi4(uint8_t b) {
-    return b >> 4;
-}
-
-// Invalid record classes and band numbers are each reported once per opened file; the two
-// share the flag.
-void ReportClassError(Session& s, UserInterface& ui, TFileRec& f, int cls) {
-    if (f.RecordClassErrorFound) return;
-    const std::string text =
-        "Serious error (Record class: " + std::to_string(cls) + ") in file " + f.ShortName;
-    s.AddResult(text + " at " + MinuteDateText(f.NrTime.Mn, s.Format));
-    ui.ShowTimedMessage(5000, text);
-    f.RecordClassErrorFound = true;
-}
-
-void ReportBandError(Session& s, UserInterface& ui, TFileRec& f) {
-    if (f.RecordClassErrorFound) return;
-    const std::string minute = std::to_string(f.NrTime.Mn);
-    ui.ShowTimedMessage(5000, "Band N error in file " + f.ShortName + " at minute \t" + minute);
-    s.AddResult("Band N error in file " + f.ShortName + "\t at minute \t" + minute);
-    f.RecordClassErrorFound = true;
-}
-
-// Cluster values of the older ZB2/ZB3 records (ZB3version 0 or 1).
-void DecodeOlderClusterFields(TFileRec& f, const uint8_t* r) {
-    tClk& c = f.NrClk;
-    c.NinClstr = 1 << Lo4(r[9]);
-    c.cDur = Lo4(r[10]) << Hi4(r[10]);
-    c.Fmin = r[12];
-    c.Fmax = r[13];
-    c.tFclRange = r[14];
-    c.BandN = r[15];
-    c.Pmin = r[17];
-    c.ClstrStatus = r[18] & 127;
-    if (f.FileType != ftZB3) return;
-    c.PreICI = UnpackByte(r[16]) * 16;
-    f.PrecedingGap = (r[18] & 128) != 0;
-    c.Qn = r[18] & 3;
-    c.SpClass = (r[18] >> 2) & 7;
-    c.EncSpN = 0;
-}
-
-// The first eight bytes of a ZB2 feature block (offset 10 for band 0, 24 for the click's own
-// band) as nine values of NrClstr from index `at` (the layout is in file_rec.h).
-void DecodeClusterBlock(std::array<int, 28>& v, size_t at, const uint8_t* r, int k) {
-    v[at + 0] = r[k];
-    v[at + 1] = r[k + 1];
-    v[at + 2] = r[k + 2] & 31;
-    v[at + 3] = r[k + 2] >> 5;
-    v[at + 4] = UnpackByte(r[k + 3]);
-    v[at + 5] = r[k + 4];
-    v[at + 6] = r[k + 5];
-    v[at + 7] = r[k + 6];
-    v[at + 8] = r[k + 7];
-}
-
-void DecodeZB2Clusters(TFileRec& f, const uint8_t* r) {
-    std::array<int, 28>& v = f.NrClstr;
-    DecodeClusterBlock(v, 0, r, 10);
-    v[9] = r[19];
-    v[10] = UnpackByte(r[20]) * 16;
-    v[11] = r[21];
-    v[12] = r[22];
-    DecodeClusterBlock(v, 13, r, 24);
-    v[22] = r[32];
-    v[23] = r[33];
-    v[24] = UnpackByte(r[34]) * 16;
-    v[25] = r[35];
-    v[26] = r[36];
-    v[27] = r[37];
-    tClk& c = f.NrClk;
-    c.nCycFused = r[18];
-    c.ClstrStatus = r[23];
-    f.NRtypeN = r[23];
-    c.BandN = r[38];
-    c.MaxPk = std::max({c.MaxPk, int{r[22]}, int{r[36]}});
-    c.EncSpN = 0;
-}
-
-void DecodeZB3Fields(Session& s, UserInterface& ui, TFileRec& f, const uint8_t* r) {
-    tClk& c = f.NrClk;
-    c.NinClstr = r[10];
-    c.cSlope = r[11];
-    c.UPsteps = r[12] & 31;
-    c.cFusedClks = r[12] >> 5;
-    c.cDur = UnpackByte(r[13]);
-    c.MxCycDvSPL = r[14];
-    c.Fmin = r[16];
-    c.Fmax = r[17];
-    c.tFclRange = r[18] & 127;
-    c.NB = (r[18] & 128) != 0;
-    c.cPkSum = UnpackByte(r[19]);
-    c.PreICI = UnpackByte(r[20]) * 16;
-    c.Pmin = r[21];
-    c.cPmax = r[22];
-    c.NinTrain = UnpackByte(r[23]);
-    c.tallModeF = r[24];
-    c.avPRF = static_cast<int>(BE16(r + 25));
-    c.EncScore = r[31];
-    c.spQscore = r[32];
-    c.tavSPL = r[33];
-    c.WUTrisk = r[34] & 127;
-    c.Marked = (r[34] & 128) != 0;
-    c.BandN = r[35] & 127;
-    f.PrecedingGap = (r[35] & 128) != 0;
-    c.Qn = r[36] & 3;
-    c.RateGood = (r[36] & 4) != 0;
-    c.SpGood = (r[36] & 8) != 0;
-    c.SpClass = (r[36] >> 4) & 7;
-    c.TrnSpN = r[37];
-    c.EncSpN = r[38];
-    if (c.BandN > 4) {
-        ReportBandError(s, ui, f);
-        c.BandN = 0;
-    }
-}
+// The cycle periods (ticks x 8) by kHz, looked up once.
+const std::array<int, 256>& kPeriods = PeriodTable();
 
 // A click record (class below 251) at `r`: decoded, filtered and passed.
-bool DecodeClick(Session& s, UserInterface& ui, int slot, TFileRec& f, const uint8_t* r, int cls) {
+inline bool DecodeClick(Session& s, UserInterface& ui, int slot, TFileRec& f, const uint8_t* r,
+                        int cls) {
     if (cls >= rcFirstInvalid) {
         ReportClassError(s, ui, f, cls);
         f.NRtypeN = 0;
     }
-    tClk& c = f.NrClk;
+    // All nine bytes are taken into locals before anything is stored: a store into the slot
+    // might alias the buffer, which would force every later byte to be loaded after it.
+    const int ncyc = r[3], bwByte = r[4], khz = r[5], endFreq = r[6], peak = r[7], envelope = r[8];
     int ticks = static_cast<int>(BE24(r));
-    c.Ncyc = r[3];
-    c.avF = r[5];
     // The logger stamps the end of a click: move it back to the start.
-    if (f.FileType == ftZB1) ticks = std::max(1, ticks - ((c.Ncyc * PeriodTable()[r[5]]) >> 3));
+    if (f.FileType == ftZB1) ticks = std::max(1, ticks - ((ncyc * kPeriods[khz]) >> 3));
+    tClk& c = f.NrClk;
+    c.Ncyc = ncyc;
+    c.avF = khz;
     if (ticks <= 0) {
         // A ZB2/ZB3 record at tick 0 is delivered as it is, unfiltered.
         f.NrTime.FiveMuSec = ticks;
         f.BufPosn += f.RecBytes;
         return true;
     }
-    c.BW = r[4];
-    c.EndFreq = r[6];
-    c.MaxPk = r[7];
-    c.MaxPascals = MaxPascalsOf(r[7], r[5]);
-    if (c.avF / 10 + c.BW > 22) c.BW = std::max(5, 17 - c.avF / 10);
-    c.Envelope = r[8];
-    if (f.FileType != ftZB1) {
-        if (f.ZB3version < 2)
-            DecodeOlderClusterFields(f, r);
-        else if (f.FileType == ftZB2)
-            DecodeZB2Clusters(f, r);
-        else
-            DecodeZB3Fields(s, ui, f, r);
-    }
+    const int bw = khz / 10 + bwByte > 22 ? std::max(5, 17 - khz / 10) : bwByte;
+    c.BW = bw;
+    c.EndFreq = endFreq;
+    c.MaxPk = peak;
+    c.MaxPascals = Pascals(peak, khz);
+    c.Envelope = envelope;
+    if (f.FileType != ftZB1) DecodeClusterFields(s, ui, f, r);
 
     f.NrTime.FiveMuSec = ticks;
-    const bool pass = ClickPassesFilters(s.Filters, slot, f, s.ClickCounts);
+    // With every filter ignored the filter test only counts the click (records of class 253,
+    // the one exception, never get this far).
+    bool pass = true;
+    if (s.Filters.Box(fbIgnoreFilters))
+        ++s.ClickCounts.ClicksThisMinute;
+    else
+        pass = ClickPassesFilters(s.Filters, slot, f, s.ClickCounts);
     if (pass) {
         if (ticks > f.lastReadTime && ticks <= kTicksPerMinute) {
             f.lastReadTime = ticks;
@@ -230,63 +117,13 @@ bool ValidSlot(int slot) {
 } // namespace
 
 float MaxPascalsOf(int maxPk, int kHz) {
-    if (kHz < 20) return 5.0F;
-    return static_cast<float>(maxPk * PascalFactors()[static_cast<size_t>(std::min(kHz, 255))]);
+    return Pascals(maxPk, std::clamp(kHz, 0, 255));
 }
 
-void DecodeMinuteRecord(Session& s, int slot) {
-    if (!ValidSlot(slot)) return;
-    TFileRec& f = s.Fs[static_cast<size_t>(slot)];
-    if (f.BufPosn < 0 || f.BufPosn + f.RecBytes > f.NumRead) return;
-    const uint8_t* r = f.FBuf.data() + f.BufPosn;
-    f.NrClk.Ncyc = 0;
-    f.NrTime.FiveMuSec = 0;
-    f.lastReadTime = -2;
-    s.ClickCounts.ClicksLastMinute = s.ClickCounts.ClicksThisMinute;
-    s.ClickCounts.ClicksThisMinute = 0;
-    f.DetectionText.clear();
+namespace {
 
-    f.DegC = r[3];
-    f.AngleN = r[4];
-    f.PrevMinON = f.MinON;
-    f.MinON = f.SwitchNmin <= f.AngleN && f.AngleN <= f.SwitchNmax;
-    if (f.FileType != ftZB3) return;
-
-    f.NofBands = r[0];
-    f.Noise = r[5];
-    if (!f.MinON && f.NClxInMin > 0) f.MinON = true; // the previous minute's count
-    if (f.ZB3version < 2) {
-        if (r[6] == 255) {
-            f.NClxInMin = f.FileMinutecountLimit;
-            f.MinTruncated = true;
-            f.LastClkTimeInMin = 0;
-        } else {
-            f.LastClkTimeInMin = r[6];
-            f.MinTruncated = r[7] == 255;
-            f.NClxInMin = f.MinTruncated ? f.FileMinutecountLimit : Lo4(r[7]) << Hi4(r[7]);
-        }
-        f.SightingLogged = false;
-        f.LandmarkScore = r[20];
-        return;
-    }
-    f.LastClkTimeInMin = r[6];
-    f.NClxInMin = static_cast<int>(BE16(r + 7));
-    if (f.NClxInMin == 65'535) f.NClxInMin = f.FileMinutecountLimit;
-    f.MinTruncated = f.LastClkTimeInMin > 0 && f.MinON;
-    for (size_t b = 0; b < 5; ++b) f.BandkHz[b] = r[12 + b];
-    f.BandSonarRisk = {r[17], Lo4(r[18]), Hi4(r[18]), Lo4(r[19]), Hi4(r[19])};
-    f.MinSonarRisk = 0;
-    for (int risk : f.BandSonarRisk) f.MinSonarRisk += risk;
-    f.LandmarkScore = r[20];
-    f.SedNoiseKHz = r[21];
-    int sighted = 0;
-    for (size_t k = 0; k < 6; ++k) sighted += f.SightedSp[k] = r[26 + k];
-    f.SightingLogged = sighted > 0;
-}
-
-bool DecodeRecord(Session& s, UserInterface& ui, int slot) {
-    if (!ValidSlot(slot)) return true;
-    TFileRec& f = s.Fs[static_cast<size_t>(slot)];
+// One record at BufPosn (DecodeRecord for a valid slot).
+inline bool DecodeAtBufPosn(Session& s, UserInterface& ui, int slot, TFileRec& f) {
     if (f.BufPosn + f.RecBytes > f.NumRead) {
         RefillBuffer(s, ui, slot);
         if (!f.InPlay) return true;
@@ -323,12 +160,19 @@ bool DecodeRecord(Session& s, UserInterface& ui, int slot) {
     }
 }
 
+} // namespace
+
+bool DecodeRecord(Session& s, UserInterface& ui, int slot) {
+    if (!ValidSlot(slot)) return true;
+    return DecodeAtBufPosn(s, ui, slot, s.Fs[static_cast<size_t>(slot)]);
+}
+
 void ReadNext(Session& s, UserInterface& ui, int slot) {
     if (!ValidSlot(slot)) return;
     TFileRec& f = s.Fs[static_cast<size_t>(slot)];
     while (f.InPlay) {
         f.NRtypeN = rcEnd;
-        if (DecodeRecord(s, ui, slot)) return;
+        if (DecodeAtBufPosn(s, ui, slot, f)) return;
     }
 }
 
