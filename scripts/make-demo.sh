@@ -25,15 +25,22 @@ cli="$(pwd)/$build/src/cli/zebo-cli"
 
 start="2024-06-01 12:00"
 rm -rf "$out/card"
-"$cli" simulate "$out/card" --minutes 4320 --seed 2024 --zebo 1234 --start "$start" >/dev/null
+if ! log=$("$cli" simulate "$out/card" --minutes 4320 --seed 2024 --zebo 1234 \
+             --start "$start" 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
 
 # The upload saves only under a path that names "Zebo" (its guard against writing onto a card),
 # so it writes into a folder so named and the file is then moved into place.
 tmp=$(mktemp -d "$out/.zebo-upload.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-"$cli" upload "$out/card/DATA0.DEK" --start "$start" --zebo 1234 --place Demo \
-  --location "Demo Bay" --notes "Simulated deployment, seed 2024" --depth 10 --water-depth 25 \
-  --out "$tmp/demo.ZB1" >/dev/null
+if ! log=$("$cli" upload "$out/card/DATA0.DEK" --start "$start" --zebo 1234 --place Demo \
+             --location "Demo Bay" --notes "Simulated deployment, seed 2024" --depth 10 \
+             --water-depth 25 --out "$tmp/demo.ZB1" 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
 mv -f "$tmp/demo.ZB1" "$out/demo.ZB1"
 if [ -f "$tmp/demo.z1m" ]; then
   mv -f "$tmp/demo.z1m" "$out/demo.z1m"
