@@ -52,6 +52,10 @@ void CloseAllFilesBtnClick(Session& s, UserInterface& ui);
 // "Close this File": the slot whose display row holds the pointer; the display is redrawn.
 void CloseOneFileClick(Session& s, UserInterface& ui, int slot);
 
+// The seek boxes SkipOn1..SkipOn3, one of which may be checked: checking one makes its slot
+// the seek file (and asks for at least two clicks a screen), clearing it leaves none.
+void SkipOnClick(Session& s, int slot, bool checked);
+
 inline constexpr const char* kZeboDataFileFilter = "Zebo data files (*.ZB1 *.ZB2 *.ZB3)";
 
 } // namespace zebo

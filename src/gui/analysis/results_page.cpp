@@ -1,8 +1,10 @@
 #include "results_page.h"
 
+#include "gui/display/filter_widgets.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/memo_view.h"
 
+#include <QCheckBox>
 #include <QVBoxLayout>
 
 namespace zebo::gui {
@@ -12,6 +14,8 @@ TResultsPage::TResultsPage(TF& window) : TPage(window, "ResultsPage", tr("Result
     DataMemo = new TMemoView(this, "DataMemo", &session().DataMemoList());
     DataMemo->setMinimumHeight(260);
     v->addWidget(DataMemo);
+    // Analyses read the filtered clicks; the filters can be set aside here too.
+    v->addWidget(NewIgnoreFiltersMirror(this, "IgnoreFiltersAnalysis"));
 }
 
 } // namespace zebo::gui

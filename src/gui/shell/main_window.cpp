@@ -12,7 +12,9 @@
 
 #include "gui/analysis/results_page.h"
 #include "gui/detector/trains_page.h"
+#include "gui/display/control_panel.h"
 #include "gui/display/display_area.h"
+#include "gui/display/filter_binding.h"
 #include "gui/display/navigation_page.h"
 #include "gui/display/view_plus_page.h"
 #include "gui/sdcard/upload_page.h"
@@ -80,11 +82,14 @@ void TF::BuildFrame() {
     host->setObjectName(QStringLiteral("DisplayHost"));
     auto* grid = new QGridLayout(host);
     grid->setContentsMargins(0, 0, 0, 0);
-    displayArea_ = new TDisplayArea(host);
-    grid->addWidget(displayArea_, 0, 0);
+    ControlPanel = new TControlPanel(host);
+    grid->addWidget(ControlPanel, 0, 0);
+    displayArea_ = new TDisplayArea(host, session_);
+    grid->addWidget(displayArea_, 0, 1);
     menuPages_ = new QTabWidget(host);
     menuPages_->setObjectName(QStringLiteral("MenuPageControl"));
-    grid->addWidget(menuPages_, 0, 0, Qt::AlignTop);
+    grid->addWidget(menuPages_, 0, 1, Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
     v->addWidget(host, 1);
     AddHooks(displayArea_);
 
@@ -103,17 +108,24 @@ void TF::BuildFrame() {
 }
 
 void TF::BuildPages() {
+    FilterBinder = new TFilterBinder(*this);
+    FilterBinder->Bind(ControlPanel);
     AddPage(FilesPage = new TFilesPage(*this));
     AddPage(UploadPage = new TUploadPage(*this));
     AddPage(TrainsPage = new TTrainsPage(*this));
     AddPage(ResultsPage = new TResultsPage(*this));
     AddPage(ViewPlusPage = new TViewPlusPage(*this));
     AddPage(NavigationPage = new TNavigationPage(*this));
+    // After the pages: start-up loads the filters once every page has shown its boxes.
+    AddHooks(FilterBinder);
+    connect(displayArea_, &TDisplayArea::CloseOneFileClick, FilesPage,
+            &TFilesPage::CloseOneFileClick);
 }
 
 void TF::AddPage(TPage* page) {
     menuPages_->addTab(page, page->Caption());
     AddHooks(page);
+    FilterBinder->Bind(page);
 }
 
 void TF::AddHooks(TPageHooks* hooks) {

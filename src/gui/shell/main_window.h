@@ -15,8 +15,10 @@ namespace zebo::gui {
 
 class TAppEventFilter;
 class TClickLabel;
+class TControlPanel;
 class TDisplayArea;
 class TFilesPage;
+class TFilterBinder;
 class TGuiUserInterface;
 class TMemoView;
 class TNavigationPage;
@@ -57,8 +59,12 @@ public:
     TNavigationPage* NavigationPage = nullptr;
     TClickLabel* BigLbl = nullptr;
     TClickLabel* MenuLbl = nullptr;
+    // The panel of filter boxes beside the display, and the wiring of every filter control.
+    TControlPanel* ControlPanel = nullptr;
+    TFilterBinder* FilterBinder = nullptr;
 
-    // Adds a page to the menu page control (the window owns it) and to the hooked parts.
+    // Adds a page to the menu page control (the window owns it) and to the hooked parts; its
+    // filter controls are wired.
     void AddPage(TPage* page);
     // Adds a part that is not a page (the display) to the hooked parts.
     void AddHooks(TPageHooks* hooks);

@@ -1,0 +1,237 @@
+// The window's side of opening and closing: what core put into TFileControls is shown in the
+// controls, wherever they sit.
+#include "files_page.h"
+
+#include "controls.h"
+#include "gui_user_interface.h"
+#include "main_window.h"
+#include "shell_texts.h"
+#include "status_panel.h"
+
+#include "gui/display/display_area.h"
+#include "gui/display/filter_binding.h"
+
+#include "core/display/filter_controls.h"
+#include "core/shell/session.h"
+#include "core/shell/user_interface.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace zebo::gui {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The captions name the program as its users start it; here that is "ZEBO".
+QString WithoutExe(const std::string& caption) {
+    return Q(caption).replace(QStringLiteral("ZEBO.exe"), QStringLiteral("ZEBO"));
+}
+
+void SetText(QLabel* l, const std::string& text) {
+    l->setText(Q(text));
+}
+
+void SetText(QLineEdit* e, const std::string& text) {
+    const QSignalBlocker block(e);
+    e->setText(Q(text));
+}
+
+// The window's UserInterface for an opening or closing: before each message pump (a file
+// being mapped shows progress) the window first shows what the command has set meanwhile.
+class TFileCommandUi : public UserInterface {
+public:
+    TFileCommandUi(UserInterface& ui, std::function<void()> beforePump)
+        : ui_(ui), beforePump_(std::move(beforePump)) {}
+
+    TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer def) override {
+        return ui_.Ask(text, buttons, def);
+    }
+    void ShowTimedMessage(int ms, const std::string& text) override {
+        ui_.ShowTimedMessage(ms, text);
+    }
+    void ShowMessage(const std::string& text) override { ui_.ShowMessage(text); }
+    std::optional<std::string> AskText(const std::string& prompt,
+                                       const std::string& initial) override {
+        return ui_.AskText(prompt, initial);
+    }
+    std::vector<std::string> ChooseOpenFiles(const std::string& title, const std::string& filter,
+                                             bool multiple,
+                                             const std::string& initialPath) override {
+        return ui_.ChooseOpenFiles(title, filter, multiple, initialPath);
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
+                                              const std::string& initialPath) override {
+        return ui_.ChooseSaveFile(title, filter, initialPath);
+    }
+    std::optional<std::string> ChooseFolder(const std::string& title,
+                                            const std::string& initialFolder) override {
+        return ui_.ChooseFolder(title, initialFolder);
+    }
+    void ProgressStart(const std::string& text, int64_t end, int64_t start) override {
+        beforePump_();
+        ui_.ProgressStart(text, end, start);
+    }
+    void ProgressStep(int64_t position) override {
+        beforePump_();
+        ui_.ProgressStep(position);
+    }
+    void ProgressEnd(const std::string& text) override {
+        beforePump_();
+        ui_.ProgressEnd(text);
+    }
+    void ProcessMessages() override {
+        beforePump_();
+        ui_.ProcessMessages();
+    }
+    bool StopRequested() override { return ui_.StopRequested(); }
+    void SetSystemCritical(bool critical) override { ui_.SetSystemCritical(critical); }
+    bool SystemCritical() const override { return ui_.SystemCritical(); }
+
+private:
+    UserInterface& ui_;
+    std::function<void()> beforePump_;
+};
+
+} // namespace
+
+void TFilesPage::ApplyStartupDefaults() {
+    Session& s = session();
+    // A file named on the command line waits in the open dialog.
+    if (!s.CommandLinePath.empty()) s.FileControls.OpenDialogFileName = s.CommandLinePath;
+    TreatAsCorrupted->setChecked(s.TreatAsCorrupted);
+    RefreshMapFiles->setChecked(s.RefreshMapFiles);
+    ErrorsAsMessages->setChecked(s.ErrorsAsMessages);
+    filesPageRequestsSeen_ = s.FileControls.FilesPageRequests;
+    QApplication::setApplicationDisplayName(WithoutExe(s.FileControls.ApplicationTitle));
+    ShowFileControls();
+}
+
+void TFilesPage::ShowFileControls() {
+    const TFileControls& fc = session().FileControls;
+    TDisplayArea& display = Window().DisplayArea();
+    for (int n = 1; n <= 3; ++n) {
+        const TSlotLabels& l = fc.Slot[static_cast<size_t>(n)];
+        const TSlotControls& c = Slot[static_cast<size_t>(n)];
+        SetText(c.ZeboIDLbl, l.ZeboIDLbl);
+        SetText(c.LocationEdit, l.LocationEdit);
+        SetText(c.NotesEdit, l.NotesEdit);
+        SetText(c.LatEdit, l.LatEdit);
+        SetText(c.LongEdit, l.LongEdit);
+        SetText(c.GMTEdit, l.GMTEdit);
+        SetText(c.DepthEdit, l.DepthEdit);
+        SetText(c.WaterDepthEdit, l.WaterDepthEdit);
+        SetText(c.DateLbl, l.DateLbl);
+        SetText(c.EndTimeLbl, l.EndTimeLbl);
+        SetText(c.DurationLbl, l.DurationLbl);
+        const TSkipBox& skip = fc.SkipOn[static_cast<size_t>(n)];
+        const QSignalBlocker block(c.SkipOn);
+        c.SkipOn->setChecked(skip.Checked);
+        c.SkipOn->setEnabled(skip.Enabled);
+        c.SkipOn->setText(Q(skip.Caption));
+        c.SkipOn->setToolTip(Q(skip.Caption));
+        display.ShowSlot(n, l);
+    }
+    const QSignalBlocker blockMeta(MetaGroup);
+    if (QAbstractButton* item = MetaGroup->button(session().MetaGroup)) item->setChecked(true);
+
+    SetText(RangeLbl, fc.RangeLbl);
+    SetText(StartSharedTimeLbl, fc.StartSharedTimeLbl);
+    SetText(EndSharedTimeLbl, fc.EndSharedTimeLbl);
+    ClearSelectionLbl->setEnabled(fc.ClearSelectionLblEnabled);
+    // A selection in force is shown on the hint line; without one the key summary returns.
+    const QString hint = fc.SelectionHint.empty() ? kHelpLine : Q(fc.SelectionHint);
+    if (Window().FormHint != hint) {
+        Window().FormHint = hint;
+        Window().DisplayHint({});
+    }
+
+    OpenBtn->setText(Q(fc.OpenBtnCaption));
+    OpenBtn->setEnabled(fc.OpenBtnEnabled);
+    CloseAllFilesBtn->setEnabled(fc.CloseAllFilesBtnEnabled);
+    // Controls of the tools that need open files, where their pages have them.
+    QWidget* w = &Window();
+    SetControlEnabled(w, "SaveEndpointsLbl", fc.SaveEndpointsLblEnabled);
+    SetControlEnabled(w, "DeleteEndPointsLbl", fc.DeleteEndPointsLblEnabled);
+    SetControlEnabled(w, "SaveTextBtn", fc.SaveTextBtnEnabled);
+    SetControlEnabled(w, "ShortCopyBtn", fc.ShortCopyBtnEnabled);
+    SetControlChecked(w, "ShowSpectrum", fc.ShowSpectrumChecked);
+    SetControlVisible(w, "ShowSpectrum", fc.ShowSpectrumVisible);
+    SetControlVisible(w, "WaveSpectrumLbl", fc.WaveSpectrumLblVisible);
+    SetControlCaption(w, "SkipFileClickCountLbl", Q(fc.SkipFileClickCountLbl));
+    SetControlCaption(w, "MinNToShowEdit", Q(fc.MinNToShowEditText));
+}
+
+void TFilesPage::RunFileCommand(const std::function<void(Session&, UserInterface&)>& command) {
+    TF& w = Window();
+    // One opening or closing at a time, and none under a job that reads the slots: a click
+    // that arrives while one runs (a job pumps messages) is dropped.
+    if (commandRunning_ || session().BatchRunning || w.JobRunning()) return;
+    commandRunning_ = true;
+
+    // Core writes these or leaves them; they start as the window shows them.
+    TFileControls& fc = session().FileControls;
+    TStatusPanel& status = w.StatusPanel();
+    fc.ProgressLbl = status.ProgressLbl->text().toStdString();
+    fc.DataPosnLbl = status.DataPosnLbl->text().toStdString();
+    fc.ShowAsLbl = status.ShowAsLbl->text().toStdString();
+    fc.ClickCountLbl = status.ClickCountLbl->text().toStdString();
+    fc.WindowCaption = w.windowTitle().toStdString();
+    fc.ApplicationTitle = QApplication::applicationDisplayName().toStdString();
+    if (QWidget* l = FindControl(&w, QStringLiteral("ScreenStartTimeLbl")))
+        fc.ScreenStartTimeLbl = ControlCaption(l).toStdString();
+
+    TFileCommandUi ui(w.Ui(), [this] { ShowBusyControls(); });
+    command(session(), ui);
+    fc.HourglassCursor = false; // whatever the command left, it has ended
+    ShowBusyControls();
+
+    SetText(status.ProgressLbl, fc.ProgressLbl);
+    SetText(status.DataPosnLbl, fc.DataPosnLbl);
+    SetText(status.ShowAsLbl, fc.ShowAsLbl);
+    SetText(status.ClickCountLbl, fc.ClickCountLbl);
+    SetControlCaption(&w, "ScreenStartTimeLbl", Q(fc.ScreenStartTimeLbl));
+    w.setWindowTitle(WithoutExe(fc.WindowCaption));
+    QApplication::setApplicationDisplayName(WithoutExe(fc.ApplicationTitle));
+    SetControlCaption(&w, "AppendBtn", Q(fc.AppendBtnCaption));
+    ShowFileControls();
+    if (fc.FilesPageRequests != filesPageRequestsSeen_) {
+        filesPageRequestsSeen_ = fc.FilesPageRequests;
+        w.ShowPage(this);
+    }
+    // Opening and closing change the encounter species and what the train filters can
+    // apply to; band stepping keeps its caption until it ends.
+    if (!session().Filters.FilterBandStepping) RefreshFilterLabels(session());
+    w.FilterBinder->ShowFilters();
+    commandRunning_ = false;
+}
+
+void TFilesPage::ShowBusyControls() {
+    TF& w = Window();
+    const TFileControls& fc = session().FileControls;
+    if (fc.VideoButtonsEnabled != videoButtonsShown_) {
+        videoButtonsShown_ = fc.VideoButtonsEnabled;
+        if (videoButtonsShown_) {
+            w.EnableVideoButtons();
+        } else {
+            w.DisableVideoButtons();
+            SetControlEnabled(&w, "OpenFileBtn", fc.OpenFileBtnEnabled);
+        }
+    }
+    if (fc.HourglassCursor != hourglassShown_) {
+        hourglassShown_ = fc.HourglassCursor;
+        if (hourglassShown_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+} // namespace zebo::gui
