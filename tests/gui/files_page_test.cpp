@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QtTest>
 
 using namespace zebo::gui;
@@ -286,6 +287,25 @@ private slots:
         QVERIFY(w->session().Fs[1].Open);
         QCOMPARE(Text(*w, "File2Lbl"), QStringLiteral("(File 2 - vacant)"));
         QCOMPARE(w->windowTitle(), QStringLiteral("ZEBO file  deploy.ZB1"));
+    }
+
+    void aFileMappedAtOpeningShowsTheWaitCursorMeanwhile() {
+        TFixtureFile f(zebo::ftZB1);
+        f.LastMinute(60'000'000); // the header's last minute is its first: mapped at opening
+        f.Minute().Minute().Minute().End().Write(dir_->File("unmapped.ZB1"));
+        auto w = Window();
+        QVERIFY(w);
+        bool waitCursorSeen = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            const QCursor* c = QApplication::overrideCursor();
+            waitCursorSeen = c && c->shape() == Qt::WaitCursor;
+        });
+        w->FilesPage->RunFileCommand([&](zebo::Session& s, zebo::UserInterface& ui) {
+            zebo::OpenFileIntoSlot(s, ui, dir_->File("unmapped.ZB1"), 1);
+        });
+        QVERIFY(waitCursorSeen);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(Text(*w, "File1EndTimeLbl"), QStringLiteral("End  27/1/2014 16:02"));
     }
 
     void closingTheWindowReleasesTheSlots() {

@@ -93,10 +93,12 @@ QWidget* TFilesPage::NewSlotTable() {
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(5);
     g->setVerticalSpacing(2);
-    const QString headings[] = {
-        tr("Logger"),   tr("Analysis period"), QString(),         tr("Duration"),
-        tr("Location"), tr("Notes"),           tr("Lat"),         tr("Long"),
-        tr("GMT"),      tr("Depth"),           tr("Water depth"), tr("Seek")};
+    const QString headings[] = {tr("Logger"),   tr("Analysis period"),
+                                tr("Duration"), tr("Location"),
+                                tr("Notes"),    tr("Lat"),
+                                tr("Long"),     tr("GMT"),
+                                tr("Depth"),    tr("Water depth"),
+                                tr("Seek")};
     int col = 1;
     for (const QString& h : headings) {
         auto* l = new QLabel(h, table);
@@ -108,34 +110,42 @@ QWidget* TFilesPage::NewSlotTable() {
         TSlotControls& c = Slot[static_cast<size_t>(n)];
         g->addWidget(new QLabel(tr("File %1").arg(n), table), n, 0);
         c.ZeboIDLbl = NewLabel(table, SlotName("Zebo%1IDLbl", n).constData());
-        c.DateLbl = NewLabel(table, SlotName("Date%1Lbl", n).constData());
-        c.EndTimeLbl = NewLabel(table, SlotName("File%1EndTimeLbl", n).constData());
+        // Start over end: the page stays narrow enough for smaller screens.
+        auto* period = new QWidget(table);
+        auto* pv = new QVBoxLayout(period);
+        pv->setContentsMargins(0, 0, 0, 0);
+        pv->setSpacing(0);
+        c.DateLbl = NewLabel(period, SlotName("Date%1Lbl", n).constData());
+        c.EndTimeLbl = NewLabel(period, SlotName("File%1EndTimeLbl", n).constData());
+        pv->addWidget(c.DateLbl);
+        pv->addWidget(c.EndTimeLbl);
         c.DurationLbl = NewLabel(table, SlotName("Duration%1Lbl", n).constData());
+        c.DurationLbl->setWordWrap(true); // long files: years, days and hours
         // The header's text fields: their lengths, and room for what they usually hold.
-        c.LocationEdit = SlotEdit(table, "Location%1Edit", n, 140, 31);
-        c.NotesEdit = SlotEdit(table, "Notes%1Edit", n, 160, 45);
-        c.LatEdit = SlotEdit(table, "Lat%1Edit", n, 64, 8);
-        c.LongEdit = SlotEdit(table, "Long%1Edit", n, 64, 8);
+        c.LocationEdit = SlotEdit(table, "Location%1Edit", n, 120, 31);
+        c.NotesEdit = SlotEdit(table, "Notes%1Edit", n, 130, 45);
+        c.LatEdit = SlotEdit(table, "Lat%1Edit", n, 60, 8);
+        c.LongEdit = SlotEdit(table, "Long%1Edit", n, 60, 8);
         c.GMTEdit = SlotEdit(table, "GMT%1Edit", n, 36, 3);
         c.DepthEdit = SlotEdit(table, "Depth%1Edit", n, 44, 5);
         c.WaterDepthEdit = SlotEdit(table, "WaterDepth%1Edit", n, 44, 5);
         c.SkipOn = NewCheckBox(table, SlotName("SkipOn%1", n).constData(), QString());
         // Its caption names the file: long names must not widen the page.
-        c.SkipOn->setFixedWidth(130);
+        c.SkipOn->setFixedWidth(110);
         c.SkipOn->setEnabled(false);
         connect(c.SkipOn, &QCheckBox::clicked, this,
                 [this, n](bool checked) { SkipOnClick(n, checked); });
         col = 1;
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 c.ZeboIDLbl, c.DateLbl, c.EndTimeLbl, c.DurationLbl, c.LocationEdit, c.NotesEdit,
-                 c.LatEdit, c.LongEdit, c.GMTEdit, c.DepthEdit, c.WaterDepthEdit, c.SkipOn})
+                 c.ZeboIDLbl, period, c.DurationLbl, c.LocationEdit, c.NotesEdit, c.LatEdit,
+                 c.LongEdit, c.GMTEdit, c.DepthEdit, c.WaterDepthEdit, c.SkipOn})
             g->addWidget(w, n, col++);
     }
     // The labels keep their room when the files close.
     g->setColumnMinimumWidth(1, 64);
     g->setColumnMinimumWidth(2, 130);
-    g->setColumnMinimumWidth(3, 130);
-    g->setColumnMinimumWidth(4, 64);
+    g->setColumnMinimumWidth(3, 110);
+    for (int n = 1; n <= 3; ++n) g->setRowMinimumHeight(n, 34);
     return table;
 }
 

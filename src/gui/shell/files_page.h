@@ -77,8 +77,9 @@ private:
     QWidget* NewOpenColumn();
     QWidget* NewSlotTable();
     QWidget* NewRangeAndMetaRow();
-    // The video buttons and the wait cursor as the running command has set them.
-    void ShowBusyControls();
+    // The video buttons and the wait cursor as the running command has set them; while it
+    // runs (at each message pump) only what changed.
+    void ShowBusyControls(bool always);
 
     int filesPageRequestsSeen_ = 0;
     bool commandRunning_ = false;

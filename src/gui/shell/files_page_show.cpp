@@ -188,10 +188,10 @@ void TFilesPage::RunFileCommand(const std::function<void(Session&, UserInterface
     if (QWidget* l = FindControl(&w, QStringLiteral("ScreenStartTimeLbl")))
         fc.ScreenStartTimeLbl = ControlCaption(l).toStdString();
 
-    TFileCommandUi ui(w.Ui(), [this] { ShowBusyControls(); });
+    TFileCommandUi ui(w.Ui(), [this] { ShowBusyControls(false); });
     command(session(), ui);
     fc.HourglassCursor = false; // whatever the command left, it has ended
-    ShowBusyControls();
+    ShowBusyControls(true);
 
     SetText(status.ProgressLbl, fc.ProgressLbl);
     SetText(status.DataPosnLbl, fc.DataPosnLbl);
@@ -213,10 +213,10 @@ void TFilesPage::RunFileCommand(const std::function<void(Session&, UserInterface
     commandRunning_ = false;
 }
 
-void TFilesPage::ShowBusyControls() {
+void TFilesPage::ShowBusyControls(bool always) {
     TF& w = Window();
     const TFileControls& fc = session().FileControls;
-    if (fc.VideoButtonsEnabled != videoButtonsShown_) {
+    if (always || fc.VideoButtonsEnabled != videoButtonsShown_) {
         videoButtonsShown_ = fc.VideoButtonsEnabled;
         if (videoButtonsShown_) {
             w.EnableVideoButtons();
