@@ -9,8 +9,6 @@ namespace zebo {
 namespace {
 
 constexpr int kNoFrequency = TConversionTables::kNoFrequency;
-constexpr int kMinO = TConversionTables::kMinO;
-constexpr int kMaxO = TConversionTables::kMaxO;
 
 int DurationKHz(int n, int d) {
     const int o = d + 24 * std::min(n - 2, 8);

@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to the card upload as DATA0.DEK (and DATA1.DEK): the header block,
+// the stream parser, the click conversion and the ZB1 writer all see outside input here.
+#include "core/sdcard/upload_job.h"
+#include "core/shell/binary_file.h"
+#include "core/shell/file_system.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace zebo;
+
+// Answers every question Yes, so the run goes as far as the bytes allow.
+class TYesUi : public UserInterface {
+public:
+    std::string Data0, Out;
+    TAnswer Ask(const std::string&, TAskButtons, TAnswer) override { return TAnswer::Yes; }
+    void ShowTimedMessage(int, const std::string&) override {}
+    void ShowMessage(const std::string&) override {}
+    std::optional<std::string> AskText(const std::string&, const std::string&) override {
+        return std::string("123");
+    }
+    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
+                                             const std::string&) override {
+        return {Data0};
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return Out;
+    }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void ProgressStart(const std::string&, int64_t, int64_t) override {}
+    void ProgressStep(int64_t) override {}
+    void ProgressEnd(const std::string&) override {}
+    void ProcessMessages() override {}
+    bool StopRequested() override { return false; }
+};
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    TBinaryFile f;
+    if (f.Open(path, TBinaryFile::TMode::CreateOrTruncate).Ok()) f.Write(data, size);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string dir = [] {
+        auto p = std::filesystem::temp_directory_path() /
+                 ("zebo-fuzz-card-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p.string();
+    }();
+    if (size < 2) return 0;
+    // Byte 0 says where DATA0.DEK ends and DATA1.DEK begins (none when 255).
+    const size_t split = data[0] == 255 ? size - 1 : (size - 1) * data[0] / 255;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    WriteFile(dir + "/DATA0.DEK", data + 1, split);
+    if (data[0] != 255) WriteFile(dir + "/DATA1.DEK", data + 1 + split, size - 1 - split);
+
+    TYesUi ui;
+    ui.Data0 = dir + "/DATA0.DEK";
+    ui.Out = dir + "/out01.ZB1";
+    Session session;
+    TUploadPage page;
+    page.SetFileYearEdit("2024");
+    page.SetFileMonthEdit("06");
+    page.SetFileDayEdit("01");
+    page.SetFileHrEdit("12");
+    page.SetFileMnEdit("00");
+    TUploadOptions options;
+    options.SplitBytes = 200'000; // small files, so splitting is explored too
+    options.NowMinute = [] { return int64_t{65'000'000}; };
+    ReadSDdataBtnClick(page, session, ui, options);
+    return 0;
+}
