@@ -21,18 +21,21 @@ inline constexpr int32_t kNoClickPosn = -2'147'483'647;
 
 // One click decoded from a ZB2 click record, with the band features of the band being searched.
 struct tTDAClk {
+    // The fields the fit of a candidate reads come first.
     int32_t Time = 0;
-    int32_t ArrPosn = 0; // byte position of the record in the minute buffer; bit 0 = virtual
-    int32_t Ncyc = 0;
-    int32_t sentBW = 0;
+    int32_t cPmax = 0;
     int32_t avF = 0;
-    int32_t EndF = 0;
+    int32_t Ncyc = 0;
+    int32_t NinClstr = 0;
+    int32_t Cslope = 0;
+    int32_t Status = 0;
+    int32_t ArrPosn = 0; // byte position of the record in the minute buffer; bit 0 = virtual
     int32_t Pmax = 0;
+    int32_t EndF = 0;
+    int32_t sentBW = 0;
     int32_t Slope5 = 0;
     int32_t SlopeMax = 0;
     int32_t CycDvSPL = 0;
-    int32_t NinClstr = 0;
-    int32_t Cslope = 0;
     int32_t UPsteps = 0;
     int32_t cFusedClks = 0;
     int32_t nCycFused = 0;
@@ -49,9 +52,7 @@ struct tTDAClk {
     int32_t cPkSum = 0;
     int32_t PreICI = 0; // ticks
     int32_t Pmin = 0;
-    int32_t cPmax = 0;
     int32_t cStatus = 0;
-    int32_t Status = 0;
     int32_t Background = 0;
 };
 
@@ -61,37 +62,16 @@ struct tFitScore {
     int32_t TimFt = 0;
 };
 
-// One candidate train.
+// One candidate train. The fields that every offered click reads come first, then the last
+// two clicks and the candidate, then the rest in the table's order, the click positions last.
 struct TC2rec {
-    int32_t Start = 0;
-    int32_t Minute = 0;
+    // Not a field of the train itself: the click during which the slot was filled, so that a
+    // copy made while a click is offered is not offered the same click again.
+    int64_t BornAtClick = -1;
     int32_t Act = 0;
-    int32_t Nin = 0;
-    int32_t Nchildren = 0;
-    int32_t Parent = 0;
-    int32_t CompareAt = 0;
-    int32_t nAllClstrs = 0;
-    int32_t nAllCLks = 0;
-    int32_t ClxOtherTrn = 0;
-    int32_t BandN = -1;
-    int32_t BandKHz = 0;
     bool Ended = false;
-    int32_t Interval = 0;
-    int32_t Gd = 0;
-    int32_t tempGd = 0;
-    int32_t Bad = 0;
-    int32_t tempBad = 0;
-    int32_t spQ = 0;
-    int32_t rateQ = 0;
-    int32_t Qclass = -1;
-    std::array<int32_t, 4> GdID{};
-    int32_t eTwn = 0;
-    int32_t pTwn = 0;
-    int32_t NofBests = 0;
-    int32_t tSumOfGaps = 0;
-    int32_t tGapsFraction = -2;
-    int32_t LongestGapThisICI = 0;
-    int32_t PRF = 0;
+    int32_t Nin = 0;
+    int32_t Start = 0;
     int32_t FirstEarly = 0;
     int32_t FirstEarlyStart = 2'147'483'647;
     int32_t FirstLate = 0;
@@ -102,20 +82,56 @@ struct TC2rec {
     int32_t MidLate1 = 0;
     int32_t MidEarly2 = 0;
     int32_t MidLate2 = 0;
+    int32_t ClxOtherTrn = 0;
+    int32_t nAllClstrs = 0;
+    int32_t nAllCLks = 0;
+    int32_t eTwn = 0;
+    int32_t pTwn = 0;
+    int32_t NnrHalf = 0;
+    int32_t NrHalfSeq = 0;
+    int32_t WorstNrHalfSeq = 0;
+    int32_t Ico = 0;
+    int32_t MnPk = 0;
+    int32_t NofBests = 0;
+    int32_t PkDiffSum = 0;
+    int32_t tPkSum = 0;
+    int32_t BestEnvSeq = 0;
+    int32_t ClxSinceLast = 0;
+    int32_t Interval = 0;
+    int32_t tavF = 0;
+    int32_t tFrange = 0;
+    bool NB = false;
+    int32_t BandN = -1;
+    int32_t PriorSonarRisk = 0;
+    int32_t Pass = 0;
+    int32_t Qclass = -1;
+    int32_t NsinceVirtual = -2;
+    bool LastVirtual = false;
+    tTDAClk LastClk;
+    tTDAClk PreLastClk;
+    tTDAClk BestClk;
+    int32_t Minute = 0;
+    int32_t Nchildren = 0;
+    int32_t Parent = 0;
+    int32_t CompareAt = 0;
+    int32_t BandKHz = 0;
+    int32_t Gd = 0;
+    int32_t tempGd = 0;
+    int32_t Bad = 0;
+    int32_t tempBad = 0;
+    int32_t spQ = 0;
+    int32_t rateQ = 0;
+    std::array<int32_t, 4> GdID{};
+    int32_t tSumOfGaps = 0;
+    int32_t tGapsFraction = -2;
+    int32_t LongestGapThisICI = 0;
+    int32_t PRF = 0;
     int32_t FirstInterval = 0;
     int32_t MinInterval = 222'222;
     int32_t MaxInterval = 0;
     int32_t IntervalRange = 333;
-    int32_t ClxSinceLast = 0;
-    int32_t NsinceVirtual = -2;
-    bool LastVirtual = false;
-    int32_t NnrHalf = 0;
-    int32_t NrHalfSeq = 0;
-    int32_t WorstNrHalfSeq = 0;
     int32_t tFmin = 0;
     int32_t tFmax = 0;
-    int32_t tFrange = 0;
-    int32_t tavF = 0;
     int32_t tFSum = 0;
     int32_t tcFrangeSum = 0;
     int32_t Fdfbelow1 = 0;
@@ -137,11 +153,9 @@ struct TC2rec {
     int32_t avEndF = 0;
     int32_t MaxClkNcyc = 0;
     int32_t avClstrD = 0;
-    bool NB = false;
     int32_t tsentBWsum = 0;
     std::array<int32_t, 16> tBW{};
     int32_t Slope1toMaxDiffSum = 0;
-    int32_t BestEnvSeq = 0;
     int32_t CurrentEnvSeq = 0;
     int32_t CurrentSlope5 = 0;
     int32_t CurrentSlopeMx = 0;
@@ -167,11 +181,8 @@ struct TC2rec {
     int32_t PkCurrentSeq = 0;
     int32_t PkBestSeq = 0;
     int32_t PkDifflast = 0;
-    int32_t PkDiffSum = 0;
     int32_t PkBestTrendSeq = 0;
     int32_t PkCurrentTrendSeq = 0;
-    int32_t tPkSum = 0;
-    int32_t MnPk = 0;
     int32_t PkReversals = 0;
     int32_t LoudestClk = 0;
     int32_t Pk32Count = 0;
@@ -208,7 +219,6 @@ struct TC2rec {
     int32_t nOfTimFt = 0;
     int32_t nOfSplFt = 0;
     int32_t SumOfTimFts = 0;
-    int32_t Ico = 0;
     int32_t NvgTimeFts = 0;
     int32_t NxtremeTimeFts = 0;
     int32_t HighestQclass = 0;
@@ -218,7 +228,6 @@ struct TC2rec {
     int32_t HighestQmnPk = 0;
     int32_t HighestQtavF = 0;
     int32_t Qat = 0;
-    int32_t PriorSonarRisk = 0;
     int32_t SonarScore = 0;
     int32_t NNUpgradeScore = 0;
     int32_t HFunClassNNscore = 0;
@@ -235,17 +244,10 @@ struct TC2rec {
     tSpClass SpClass = spUnClassed;
     int32_t TrainSpN = 0;
     int32_t EncSpN = 0;
-    int32_t Pass = 0;
     bool DropLastClk = false;
     bool NBspawned = false;
     bool Track = false;
     std::array<int32_t, kClickPosnEntries + 1> ClickPosn; // [1..401]; [0] unused
-    tTDAClk BestClk;
-    tTDAClk LastClk;
-    tTDAClk PreLastClk;
-    // Not a field of the train itself: the click during which the slot was filled, so that a
-    // copy made while a click is offered is not offered the same click again.
-    int64_t BornAtClick = -1;
 
     TC2rec() {
         ClickPosn.fill(kNoClickPosn);

@@ -8,6 +8,9 @@
 
 namespace zebo {
 
+// A copy of a train of one click (its fields and its one click position).
+void CopyOneClickTrain(TC2rec& to, const TC2rec& from);
+
 // The train table C: slot 0 is the blank train, slots 1..800 the candidate trains; a slot is
 // free when its Act is below 1. Only slots 1..n are visited. Allocated once per file.
 class TTrainTable {
@@ -41,6 +44,7 @@ private:
     void ZeroShort();
 
     std::vector<TC2rec> c_;
+    int firstFree_ = 1; // no slot below it is free
 };
 
 } // namespace zebo

@@ -76,7 +76,7 @@ void TTrainTracker::OfferToOneClickTrain(int slot, const tTDAClk& k) {
         const int s = table_.NewSlot();
         if (!Alive(slot)) return; // the table was full and this train was purged
         TC2rec& copy = table_[s];
-        copy = t;
+        CopyOneClickTrain(copy, t);
         copy.FirstEarly = k.Time + 100;
         copy.BornAtClick = clickSerial_;
         EWeight(copy, k);
@@ -207,8 +207,7 @@ void TTrainTracker::MergeDuplicates() {
 void TTrainTracker::NewTrn(const tTDAClk& k) {
     if (k.Status >= 5 || k.PreICI <= 128) return; // taken already, or inside a burst
     const int s = table_.NewSlot();
-    TC2rec& t = table_[s];
-    t = table_.Blank();
+    TC2rec& t = table_[s]; // blank
     t.BornAtClick = clickSerial_;
     t.Minute = static_cast<int32_t>(minute_.Index);
     t.Pass = pass_;

@@ -1,0 +1,213 @@
+// The train finder on a simulated deployment: card, upload, ZB2 file, ZB3 file. The trains it
+// writes are checked against the simulator's list of the trains it put on the card.
+
+#include "core/datafiles/header_io.h"
+#include "core/detector/train_finder.h"
+#include "core/detector/trains_page.h"
+#include "core/detector/zb3_records.h"
+#include "core/shell/file_system.h"
+#include "core/shell/session.h"
+
+#include "support/fixture_builder.h"
+#include "support/recording_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace zebo {
+namespace {
+
+int Cli(const std::string& args) {
+    const std::string cmd = std::string(ZEBO_CLI_PATH) + " " + args + " >/dev/null 2>&1";
+    const int st = std::system(cmd.c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+// One simulated train: kind and its span in ticks from the start of the file's first minute.
+struct TTruthTrain {
+    std::string Kind;
+    int64_t From = 0, To = 0;
+    int Clicks = 0;
+};
+
+std::vector<TTruthTrain> ReadTruth(const std::string& path, int64_t firstMinute) {
+    constexpr int64_t kTicks = 12'000'000;
+    std::vector<TTruthTrain> rows;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        TTruthTrain t;
+        int64_t fm = 0, ft = 0, lm = 0, lt = 0;
+        f >> t.Kind >> fm >> ft >> lm >> lt >> t.Clicks;
+        // The card holds the end of each click; the ZB2 file its start, up to a few hundred
+        // ticks earlier.
+        t.From = (fm - firstMinute) * kTicks + ft - 2'000;
+        t.To = (lm - firstMinute) * kTicks + lt + 200;
+        rows.push_back(t);
+    }
+    return rows;
+}
+
+// The written trains of a ZB3 file: per (minute, train number), the clicks' ticks.
+std::map<std::pair<int64_t, int>, std::vector<int64_t>>
+WrittenTrains(const std::vector<uint8_t>& z) {
+    std::map<std::pair<int64_t, int>, std::vector<int64_t>> trains;
+    int64_t minute = -1;
+    for (size_t p = 720; p + 40 <= z.size() && z[p + 39] != 255; p += 40) {
+        const uint8_t* r = z.data() + p;
+        if (r[39] == 254) {
+            ++minute;
+        } else if (r[39] >= 5 && r[39] <= 127) {
+            const int64_t t = (int64_t{r[0]} << 16) | (int64_t{r[1]} << 8) | r[2];
+            trains[{minute, r[39]}].push_back(minute * 12'000'000 + t);
+        }
+    }
+    return trains;
+}
+
+// Which simulated train each written train's clicks mostly lie in, and how many written clicks
+// lie in no simulated train, or in a burst of noise (sediment transport).
+struct TMatch {
+    std::set<int> Found; // truth indices with a written train
+    int64_t Clicks = 0;
+    int64_t Outside = 0;
+    int64_t InNoiseBursts = 0;
+};
+
+TMatch Match(const std::vector<TTruthTrain>& truth,
+             const std::map<std::pair<int64_t, int>, std::vector<int64_t>>& written) {
+    TMatch m;
+    for (const auto& [key, ticks] : written) {
+        std::map<int, int> votes;
+        for (const int64_t t : ticks) {
+            ++m.Clicks;
+            int hit = -1;
+            for (size_t i = 0; i < truth.size(); ++i)
+                if (truth[i].From <= t && t <= truth[i].To) hit = static_cast<int>(i);
+            if (hit < 0) ++m.Outside;
+            if (hit >= 0 && truth[static_cast<size_t>(hit)].Kind == "noise-burst")
+                ++m.InNoiseBursts;
+            ++votes[hit];
+        }
+        const auto best = std::max_element(votes.begin(), votes.end(),
+                                           [](auto a, auto b) { return a.second < b.second; });
+        if (best->first >= 0) m.Found.insert(best->first);
+    }
+    return m;
+}
+
+// A grader that takes every train as Mod, to see the tracking alone.
+class TEveryTrainMod : public TTrainGrading {
+public:
+    void MapQualityClass(TC2rec& t, const TFinderMinute&, const TGradingEnv&) override {
+        t.Qclass = 2;
+    }
+};
+
+struct TDeployment {
+    test::TTempDir Dir;
+    std::string Folder = Dir.File("Zebo data");
+    std::string ZB1 = Folder + "/dep.ZB1";
+    std::string ZB2 = Folder + "/dep.ZB2";
+    std::string ZB3 = Folder + "/dep.ZB3";
+
+    TDeployment() {
+        std::filesystem::create_directory(Folder);
+        const std::string start = "'2024-06-01 12:00'";
+        EXPECT_EQ(Cli("simulate " + Quoted(Dir.File("card")) + " --minutes 480 --seed 10 --start " +
+                      start),
+                  0);
+        EXPECT_EQ(Cli("upload " + Quoted(Dir.File("card/DATA0.DEK")) + " --start " + start +
+                      " --zebo 1234 --out " + Quoted(ZB1) + " --yes"),
+                  0);
+        EXPECT_EQ(Cli("process " + Quoted(ZB1) + " --keep-zb2"), 0);
+    }
+    THeader Header(const std::string& path) const {
+        TBinaryFile f;
+        EXPECT_TRUE(f.Open(path, TBinaryFile::TMode::Read).Ok());
+        return ReadHeader(f, FileTypeFromPath(path)).Header;
+    }
+};
+
+TEST(TrainFinderDeployment, TheProcessCommandWritesACompleteZB3FileOfSimulatedTrains) {
+    TDeployment d;
+    const std::vector<uint8_t> z3 = test::ReadBytes(d.ZB3);
+    const std::vector<uint8_t> z2 = test::ReadBytes(d.ZB2);
+    ASSERT_GT(z3.size(), 800u);
+    EXPECT_EQ(z3[0], 72);
+    EXPECT_EQ(z3[293], 2);
+    EXPECT_TRUE(std::all_of(z3.end() - 80, z3.end(), [](uint8_t b) { return b == 255; }));
+    auto minutes = [](const std::vector<uint8_t>& z) {
+        size_t n = 0;
+        for (size_t p = 720; p + 40 <= z.size() && z[p + 39] != 255; p += 40) n += z[p + 39] == 254;
+        return n;
+    };
+    EXPECT_EQ(minutes(z3), minutes(z2));
+    EXPECT_EQ(minutes(z3), 480u);
+
+    // With every train "?" only trains standing alone in their minutes get through; those that
+    // do are simulated trains.
+    const auto truth = ReadTruth(d.Dir.File("card/truth.tsv"), d.Header(d.ZB3).FirstLoggedMin());
+    const TMatch m = Match(truth, WrittenTrains(z3));
+    ASSERT_GT(m.Clicks, 0);
+    EXPECT_LE((m.Outside + m.InNoiseBursts) * 20, m.Clicks) << m.Outside << " of " << m.Clicks;
+}
+
+TEST(TrainFinderDeployment, TrackingFindsTheSimulatedTrainsAndLeavesTheNoiseOut) {
+    TDeployment d;
+    Session s;
+    test::TRecordingUi ui;
+    const THeader h = d.Header(d.ZB2);
+    TFindTrainsInput in;
+    in.ZB2Path = d.ZB2;
+    in.ZB2Header = h;
+    in.ZB2MinStarts = LoadZB2MinuteIndex(d.ZB2, h, FileSizeOnDisk(d.ZB2, 0), s);
+    in.ZB3Path = d.Dir.File("mod.ZB3");
+    in.ZB3Header = MakeZB3Header(h);
+    TBinaryFile zb3;
+    ASSERT_TRUE(zb3.Open(in.ZB3Path, TBinaryFile::TMode::CreateOrTruncate).Ok());
+    ASSERT_TRUE(zb3.Write(in.ZB3Header.Data(), in.ZB3Header.Bytes.size()).Ok());
+    in.ZB3 = &zb3;
+    TEveryTrainMod grader;
+    in.Grader = &grader;
+    TFindTrainsOutput out;
+    ASSERT_EQ(FindTrains(in, out, s, ui), TFindTrainsStatus::Done);
+    zb3.Close();
+
+    const auto truth = ReadTruth(d.Dir.File("card/truth.tsv"), h.FirstLoggedMin());
+    const TMatch m = Match(truth, WrittenTrains(test::ReadBytes(in.ZB3Path)));
+    std::map<std::string, std::array<int, 2>> byKind; // trains of 10 clicks or more, found
+    for (size_t i = 0; i < truth.size(); ++i) {
+        if (truth[i].Clicks < 10) continue;
+        auto& k = byKind[truth[i].Kind];
+        ++k[0];
+        k[1] += m.Found.count(static_cast<int>(i)) ? 1 : 0;
+    }
+    for (const char* kind : {"porpoise", "dolphin", "sonar"}) {
+        const auto& k = byKind[kind];
+        ASSERT_GT(k[0], 0) << kind;
+        EXPECT_GE(k[1] * 10, k[0] * 9) << kind << ": " << k[1] << " of " << k[0];
+    }
+    // Sporadic noise clicks rarely line up into trains; the bursts of sediment noise do, and are
+    // for the quality classes to reject.
+    ASSERT_GT(m.Clicks, 1000);
+    EXPECT_LE(m.Outside * 20, m.Clicks) << m.Outside << " of " << m.Clicks;
+}
+
+} // namespace
+} // namespace zebo
