@@ -77,6 +77,8 @@ private:
     QWidget* NewOpenColumn();
     QWidget* NewSlotTable();
     QWidget* NewRangeAndMetaRow();
+    // What opening and closing change on the other pages and the display.
+    void ShowOtherPagesFileControls();
     // The video buttons and the wait cursor as the running command has set them; while it
     // runs (at each message pump) only what changed.
     void ShowBusyControls(bool always);

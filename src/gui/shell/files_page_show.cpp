@@ -15,6 +15,7 @@
 #include "core/shell/session.h"
 #include "core/shell/user_interface.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -156,17 +157,36 @@ void TFilesPage::ShowFileControls() {
     OpenBtn->setText(Q(fc.OpenBtnCaption));
     OpenBtn->setEnabled(fc.OpenBtnEnabled);
     CloseAllFilesBtn->setEnabled(fc.CloseAllFilesBtnEnabled);
-    // Controls of the tools that need open files, where their pages have them.
+}
+
+void TFilesPage::ShowOtherPagesFileControls() {
+    // Controls of the tools and the display that opening and closing change, where their pages
+    // have them. Written quietly: no change handler of theirs runs for what the program wrote.
     QWidget* w = &Window();
+    const TFileControls& fc = session().FileControls;
+    auto quietly = [w](const char* name, auto write) {
+        if (QWidget* c = FindControl(w, QString::fromLatin1(name))) {
+            const QSignalBlocker block(c);
+            write(c);
+        }
+    };
     SetControlEnabled(w, "SaveEndpointsLbl", fc.SaveEndpointsLblEnabled);
     SetControlEnabled(w, "DeleteEndPointsLbl", fc.DeleteEndPointsLblEnabled);
     SetControlEnabled(w, "SaveTextBtn", fc.SaveTextBtnEnabled);
     SetControlEnabled(w, "ShortCopyBtn", fc.ShortCopyBtnEnabled);
-    SetControlChecked(w, "ShowSpectrum", fc.ShowSpectrumChecked);
-    SetControlVisible(w, "ShowSpectrum", fc.ShowSpectrumVisible);
+    quietly("ShowSpectrum", [&](QWidget* c) {
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setChecked(fc.ShowSpectrumChecked);
+        c->setVisible(fc.ShowSpectrumVisible);
+    });
     SetControlVisible(w, "WaveSpectrumLbl", fc.WaveSpectrumLblVisible);
     SetControlCaption(w, "SkipFileClickCountLbl", Q(fc.SkipFileClickCountLbl));
-    SetControlCaption(w, "MinNToShowEdit", Q(fc.MinNToShowEditText));
+    quietly("MinNToShowEdit",
+            [&](QWidget* c) { SetControlCaption(c, "MinNToShowEdit", Q(fc.MinNToShowEditText)); });
+    quietly("ScreenStartTimeLbl", [&](QWidget* c) {
+        SetControlCaption(c, "ScreenStartTimeLbl", Q(fc.ScreenStartTimeLbl));
+    });
+    quietly("AppendBtn",
+            [&](QWidget* c) { SetControlCaption(c, "AppendBtn", Q(fc.AppendBtnCaption)); });
 }
 
 void TFilesPage::RunFileCommand(const std::function<void(Session&, UserInterface&)>& command) {
@@ -197,11 +217,10 @@ void TFilesPage::RunFileCommand(const std::function<void(Session&, UserInterface
     SetText(status.DataPosnLbl, fc.DataPosnLbl);
     SetText(status.ShowAsLbl, fc.ShowAsLbl);
     SetText(status.ClickCountLbl, fc.ClickCountLbl);
-    SetControlCaption(&w, "ScreenStartTimeLbl", Q(fc.ScreenStartTimeLbl));
     w.setWindowTitle(WithoutExe(fc.WindowCaption));
     QApplication::setApplicationDisplayName(WithoutExe(fc.ApplicationTitle));
-    SetControlCaption(&w, "AppendBtn", Q(fc.AppendBtnCaption));
     ShowFileControls();
+    ShowOtherPagesFileControls();
     if (fc.FilesPageRequests != filesPageRequestsSeen_) {
         filesPageRequestsSeen_ = fc.FilesPageRequests;
         w.ShowPage(this);
