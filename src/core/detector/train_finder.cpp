@@ -19,11 +19,16 @@
 #include "zb3_output.h"
 
 #include "../shell/file_system.h"
+#include "../shell/minute_time.h"
 #include "../shell/session.h"
+#include "../shell/text_helpers.h"
 #include "../shell/user_interface.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace zebo {
@@ -82,7 +87,21 @@ private:
     int64_t progressStep_ = 1;
     int64_t nextProgress_ = 0;
     int64_t nextPump_ = 100'000;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
+
+// The local date and time of a clock time, as minutes are shown.
+std::string ClockText(std::time_t t, const TFormatSettings& format) {
+    std::tm local{};
+    if (const std::tm* p = std::localtime(&t)) local = *p;
+    TCivilDateTime dt;
+    dt.Year = local.tm_year + 1900;
+    dt.Month = local.tm_mon + 1;
+    dt.Day = local.tm_mday;
+    dt.Hour = local.tm_hour;
+    dt.Minute = local.tm_min;
+    return MinuteDateText(MinuteFromCivil(dt), format);
+}
 
 bool TFileFinder::ReadBlock(int64_t from, int64_t to) {
     const int64_t len = (to - from) / kZB2RecBytes * kZB2RecBytes;
@@ -158,6 +177,16 @@ bool TFileFinder::ProcessMinute() {
 
 void TFileFinder::ShowProgress() {
     if (bytesRead_ >= nextProgress_) {
+        // The end of the file estimated from the reading rate so far.
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const double rest = seconds / static_cast<double>(bytesRead_) *
+                            static_cast<double>(std::max<int64_t>(0, fileSize_ - bytesRead_));
+        const std::time_t ends = std::time(nullptr) + static_cast<std::time_t>(std::llround(rest));
+        ui_.ProgressStart(in_.BatchProgressPrefix +
+                              " Current file ends:  " + ClockText(ends, session_.Format) +
+                              "  Stop button (top of screen) safely halts process",
+                          std::max<int64_t>(1, fileSize_), 0);
         ui_.ProgressStep(bytesRead_);
         while (nextProgress_ <= bytesRead_) nextProgress_ += progressStep_;
         ui_.ProcessMessages();

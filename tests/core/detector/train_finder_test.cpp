@@ -35,6 +35,15 @@ TMinuteBlock& AddTrain(TMinuteBlock& block, int n, int kHz, int32_t start) {
     return block;
 }
 
+// Keeps the texts of the progress label.
+class TProgressUi : public test::TDetectorUi {
+public:
+    std::vector<std::string> Labels;
+    void ProgressStart(const std::string& text, int64_t, int64_t) override {
+        Labels.push_back(text);
+    }
+};
+
 struct TFinderRun {
     test::TTempDir Dir;
     std::string ZB2 = Dir.File("dep.ZB2");
@@ -42,7 +51,7 @@ struct TFinderRun {
     std::vector<int64_t> MinStarts;
     THeader Header;
     Session S;
-    test::TDetectorUi Ui;
+    TProgressUi Ui;
     test::TStandInGrader Grader;
     TFindTrainsOutput Out;
     std::vector<uint8_t> Bytes; // the ZB3 file afterwards
@@ -266,6 +275,12 @@ TEST(TrainFinderFile, StopEndsTheFileAtAMinuteAndFinishesIt) {
     size_t minutes = 0;
     for (const uint8_t* rec : r.Records()) minutes += rec[39] == 254;
     EXPECT_EQ(static_cast<int64_t>(minutes), r.Out.MinutesProcessed);
+    // The progress label estimates the end of the file.
+    ASSERT_GE(r.Ui.Labels.size(), 2u);
+    EXPECT_EQ(r.Ui.Labels[0], "interim evaluation");
+    EXPECT_EQ(r.Ui.Labels[1].rfind(" Current file ends:  ", 0), 0u) << r.Ui.Labels[1];
+    EXPECT_NE(r.Ui.Labels[1].find("  Stop button (top of screen) safely halts process"),
+              std::string::npos);
 }
 
 } // namespace
