@@ -222,7 +222,10 @@ TEST_F(MapSlotTest, MapFileIsLoadedWhenItDescribesTheFile) {
     const Entries good{360, 390, 420, 450};
     ASSERT_TRUE(WriteMapFile(dir.File("a.z1m"), good).Ok());
     Open(path);
-    EXPECT_FALSE(MapSlot(s, ui, 1, false)); // loaded
+    SeekSlot(s, ui, 1, kFirst + 1, 0); // maps the slot from its map file
+    EXPECT_TRUE(Fs(1).Mapped);
+    EXPECT_EQ(DiskField("a.ZB1", 344, 2), 0u); // nothing scanned, nothing written
+    EXPECT_FALSE(MapSlot(s, ui, 1, false));    // loaded
     EXPECT_EQ(Index(), (Entries{360, 390, 420, 450, 0}));
     EXPECT_EQ(Fs(1).MinStartsWritten, 3);
     EXPECT_TRUE(MapSlot(s, ui, 1, true)); // forced: scanned
@@ -243,6 +246,17 @@ TEST_F(MapSlotTest, MapFileIsLoadedWhenItDescribesTheFile) {
         EXPECT_TRUE(MapSlot(s, ui, 1, false)) << e.size();
         EXPECT_EQ(Index(), (Entries{360, 390, 420, 450, 0})) << e.size();
     }
+
+    // "refresh maps": a seek maps by scanning even with a map file that describes the file.
+    // (The scan shows in the header: it writes the average the file did not hold.)
+    Write(f, "a.ZB1");
+    ASSERT_TRUE(WriteMapFile(dir.File("a.z1m"), good).Ok());
+    Open(path);
+    s.RefreshMapFiles = true;
+    SeekSlot(s, ui, 1, kFirst + 1, 0);
+    EXPECT_TRUE(Fs(1).Mapped);
+    EXPECT_EQ(DiskField("a.ZB1", 344, 2), 2u);
+    s.RefreshMapFiles = false;
 
     // A header that counts no logging minute does not trust the map either.
     ASSERT_TRUE(WriteMapFile(dir.File("a.z1m"), good).Ok());

@@ -61,6 +61,16 @@ TEST_F(ReaderTest, SeeksBeforeInsideAndAfterTheData) {
     EXPECT_FALSE(Fs(1).InPlay);
 }
 
+TEST_F(ReaderTest, SeekAllSlotsPositionsEveryOpenSlot) {
+    Open(Write(ThreeMinutes(), "a.ZB1"), 1);
+    Open(Write(ThreeMinutes(), "b.ZB1"), 3);
+    SeekAllSlots(s, ui, kFirst + 1, 2000);
+    EXPECT_EQ(Current(1), (TDelivered{0, kFirst + 1, 5001}));
+    EXPECT_EQ(Current(3), (TDelivered{0, kFirst + 1, 5001}));
+    EXPECT_FALSE(Fs(2).Open);
+    EXPECT_FALSE(Fs(2).InPlay);
+}
+
 TEST_F(ReaderTest, LoggedEndOfAZB1ClickIsMovedBackToItsStart) {
     struct TCase {
         uint32_t logged;
