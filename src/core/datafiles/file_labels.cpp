@@ -41,22 +41,6 @@ std::string SizeText(int64_t bytes, char sep) {
     return UpToTwoDecimals(b / static_cast<double>(kKB), sep) + " KB";
 }
 
-void SetFullRange(Session& s) {
-    int64_t first = 1'234'567'890;
-    int64_t last = -12'345'678;
-    for (int n = 1; n <= kMaxSlots; ++n) {
-        TFileRec& f = s.Fs[static_cast<size_t>(n)];
-        if (!f.Open) continue;
-        first = std::min(first, f.FirstLoggedMin);
-        last = std::max(last, f.LastLoggedMin);
-        f.FirstProcessMin = f.FirstLoggedMin;
-        f.LastProcessMin = f.LastLoggedMin;
-    }
-    s.RangeStartMin = first;
-    s.RangeEndMin = last;
-    UpdateRangeLabels(s);
-}
-
 void UpdateRangeLabels(Session& s) {
     TFileControls& fc = s.FileControls;
     if (s.OpenFileCount == 0 && !s.SelectionInForce) {

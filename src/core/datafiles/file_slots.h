@@ -33,8 +33,9 @@ void UpdateRangeLabels(Session& s);
 // The radio group MetaGroup: each open slot's data list shows Meta[group].
 void MetaGroupClick(Session& s, int group);
 
-// The process range becomes the union of the open files, and each open file's analysis period
-// its logged extent. (The screen model adds its own part: the hint and the "go to" point.)
+// The process range becomes the union of the open files, each open file's analysis period its
+// logged extent, the "go to" point stays inside the range and the display is laid out again
+// for the open files (display/time_range.cpp).
 void SetFullRange(Session& s);
 
 // "1.5 KB", "2 MB", "389 bytes": the size with at most two decimals.

@@ -8,6 +8,7 @@ namespace zebo {
 struct TRecTime {
     int32_t Mn = 0;
     int32_t FiveMuSec = 0;
+    bool operator==(const TRecTime&) const = default;
 };
 
 inline constexpr int32_t kTicksPerMinute = 12'000'000;

@@ -6,6 +6,7 @@
 
 #include "../datafiles/file_controls.h"
 #include "../datafiles/file_rec.h"
+#include "../display/display_state.h"
 #include "../display/filter_set.h"
 #include "../encounters/species_names.h"
 
@@ -90,6 +91,9 @@ public:
     TMinuteClickCounts ClickCounts;
     TSpeciesNames SpeciesNames;
     std::string EncounterClassifiersInUse;
+
+    // The display: resolution, screen times, geometry and file bands, axes, history.
+    TDisplayState Display;
 
 private:
     TTextList dataMemo_;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "display_context.h"
+#include "y_axis.h"
+
+#include <string>
+
+namespace zebo {
+
+class Session;
+
+// The Y axis controls. Handlers that redraw take the display context.
+
+// The Y labels (resetScale true), the keys and other commands: the quantity of the bands.
+void SetYAxis(TDisplayContext& c, TYaxisType type, bool resetScale);
+
+// YScaleEdit: the scale of kHz, cycles, amplitude and envelope. `text` is what the box holds;
+// the box may be rewritten (TAxisState::YScaleEditText). The scales are recomputed when files
+// are open.
+void YScaleEditChange(TDisplayContext& c, const std::string& text);
+// ZB1DivisorEdit, the divisor of the counts of files that are not ZB3.
+void ZB1DivisorEditChange(Session& s, const std::string& text);
+// A double click on File1ScalerLbl: the divisor back to 40.
+void File1ScalerLblDblClick(Session& s);
+// TidalOffsetEdit: minutes added to the first column of a tide screen.
+void TidalOffsetEditChange(Session& s, const std::string& text);
+// LineWidthLbl: 0, 1, 2, 3, 0, ...
+void LineWidthLblClick(Session& s);
+// "up F5" / "down F6": the scale of the Y axis up or down by a factor of 2.
+void F5Click(TDisplayContext& c);
+void F6Click(TDisplayContext& c);
+// The amplitude-as-Pascals box has changed (the filter set holds its state).
+void ShowSPLasPaClick(TDisplayContext& c);
+
+// The Y quantity's name for BigLbl: at a low resolution by Ytype, at a high one by the Y type
+// of slot 2 if open, else slot 1, else slot 3.
+void UpdateYQuantityName(Session& s);
+// The colour key labels for the resolution and type in force.
+void RefreshColourKeys(Session& s);
+// The enabled state of the controls that only apply at high (or low) resolutions.
+void ApplyResolutionControls(Session& s);
+
+} // namespace zebo

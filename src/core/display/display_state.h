@@ -1,0 +1,95 @@
+#pragma once
+
+#include "display_geometry.h"
+#include "display_resolution.h"
+#include "screen_history.h"
+#include "y_axis.h"
+
+#include "../shell/minute_time.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zebo {
+
+// The time state of the display besides ScreenCursor and the range in use, which the
+// Session holds because the reader and the file commands use them too.
+struct TScreenModel {
+    TZoomLevel Zoom{td100Ms};
+    TRecTime ScreenFrom;     // left edge of the high-resolution screen shown
+    TRecTime RequestedStart; // start of the next high-resolution screen; minute 0: the
+                             // earliest next click of the files still in play
+    TRecTime GoToPoint;      // a remembered time, kept inside the range
+    bool AutoAdvance = false;
+    bool FastForwardOn = false;
+    int FastForwardDelay = 2048; // ms between fast-forward screens
+    bool SeekHiMod = false;
+    int64_t MinutesSkipped = 0; // by the last seek, shown once in the status line
+    bool ScreenShown = false;   // a screen has been drawn since the files last changed
+    bool DrawingCountScreen = false;
+};
+
+// What the drawing of the last screen counted, per slot 1..3; navigation reads it.
+struct TScreenCounts {
+    std::array<int64_t, 4> ClicksInThisScreen{};
+    int64_t SmallestClickInterval = INT64_MAX;         // ticks, ZB3 files
+    std::array<std::array<int, 4>, 4> QualityCounts{}; // [slot][quality 0..3], AutoAdvance
+    std::array<bool, 4> TimeErrorsPresent{};
+    int LastSlotDrawn = 0;
+    std::vector<int> MinuteLineX;      // x of each minute boundary on the screen
+    std::array<int, 11> MinuteAngle{}; // angle of each minute on the screen, -2 unknown
+};
+
+// The check boxes the drawing reads.
+struct TDisplayOptions {
+    bool WhiteScreen = false;
+    bool BlackLines = false;
+    bool CentraliseMouse = false;
+    bool AsDistances = false; // time axis in metres at the finest resolutions
+    bool ShowTemps = false;   // "deg C"
+    bool ShowSwitch = false;  // angle trace
+    bool ShowSonarRisk = false;
+};
+
+// The time slider FrontBar.
+struct TFrontBar {
+    int Left = 0;
+    int Width = 0;
+    std::string Text;
+};
+
+// Texts of the display's controls that the window shows (UTF-8). The status labels that
+// opening and closing also write are in TFileControls.
+struct TDisplayLabels {
+    std::string ScreenEndTimeLbl;
+    std::string TimeResLbl = "1 pixel = 0.1s";
+    std::string ScreenTimeMinNumberEdit;
+    std::string MinuteNumberTranslatorEdit;
+    std::string DropTimeTextEdit;
+    std::string SkipCountLbl = "Seek";
+    std::string SkipFileClickCountHint;
+    std::string MenuLbl; // a banner for the hint line; shown when MenuLblRequests moves on
+    int MenuLblRequests = 0;
+    std::string SelectionMessage; // the last selection set from the typed time
+    TFrontBar FrontBar;
+    bool TimeAxisVisible = true;
+};
+
+// The display: the screen model, the geometry, the axes and the history.
+struct TDisplayState {
+    TScreenModel Screen;
+    TDisplayGeometry Geometry;
+    TGeometryInputs LayoutInputs;
+    TAxisState Axis;
+    TScreenHistory History;
+    TScreenCounts Counts;
+    TDisplayOptions Options;
+    TDisplayLabels Labels;
+    // The files the display last laid out, to notice files that have just been opened.
+    std::array<std::string, 4> LaidOutName;
+};
+
+} // namespace zebo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "../shell/minute_time.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zebo {
+
+// A time to the microsecond: an apostrophe first when asked, then dd/mm/yyyy hh:mm:ss.ffffff,
+// the six digits of microseconds stripped of trailing zeros (all six may go, leaving the text
+// ending in ".").
+std::string FullTimeText(const TRecTime& t, bool apostrophe = false);
+
+// A typed time "day/month/year hour:minute:seconds.fraction": blanks between the date and the
+// time, the time optional from the hour on, the seconds' fraction of any length. The minute
+// number from the date, hour and minute; the ticks from the seconds (rounded to a tick).
+// Nothing when a field is missing, not a number or out of its range.
+std::optional<TRecTime> ParseTypedTime(std::string_view text);
+
+inline constexpr const char* kTimeFormatError =
+    "Format error. \r\nTry dragging the slider on the bar above the display, and then zooming in";
+
+} // namespace zebo

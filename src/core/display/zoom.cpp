@@ -1,0 +1,158 @@
+// Changes of resolution: one step finer or coarser, a chosen resolution, the whole range, the
+// spread of the closest clicks, and the drag zoom.
+#include "navigation.h"
+
+#include "axis_controls.h"
+#include "axis_drawing.h"
+#include "screen_model.h"
+
+#include "../display/filter_controls.h"
+#include "../shell/session.h"
+#include "../shell/user_interface.h"
+
+#include <algorithm>
+
+namespace zebo {
+
+namespace {
+
+// The resolution `to`, with what entering a high or a low resolution changes, and the labels
+// drawn again.
+void SetResolution(TDisplayContext& c, TDisplay to) {
+    Session& s = c.s;
+    TDisplayState& d = c.d();
+    const bool wasHigh = d.Screen.Zoom.High();
+    d.Screen.Zoom = TZoomLevel(to);
+    const bool high = d.Screen.Zoom.High();
+    if (high && !wasHigh && d.Axis.Ytype == tyNoise) {
+        // The noise view exists only at the low resolutions.
+        d.Axis.Ytype = tyMaxPk;
+        for (int n = 1; n <= 3; ++n) s.Fs[static_cast<size_t>(n)].FileYaxisType = tyMaxPk;
+    }
+    ApplyResolutionControls(s);
+    RefreshColourKeys(s);
+    DrawAxisTitles(c);
+    RecomputeScales(c);
+    UpdateYQuantityName(s);
+    RefreshFilterLabels(s);
+}
+
+TDisplay HighResolutionForTicksPerPixel(int64_t t) {
+    static constexpr int64_t kBelow[] = {2, 4, 20, 100, 200, 400, 1000, 2000, 4000, 10000};
+    for (int i = 0; i < 10; ++i)
+        if (t < kBelow[i]) return static_cast<TDisplay>(td10us + i);
+    return td100Ms;
+}
+
+TDisplay LowResolutionForMinutesPerColumn(int64_t m) {
+    static constexpr int64_t kBelow[] = {1, 5, 30, 60, 186, 360, 720, 1440, 10080};
+    for (int i = 0; i < 9; ++i)
+        if (m < kBelow[i]) return static_cast<TDisplay>(tdMins + i);
+    return td10days;
+}
+
+TDisplay ResolutionForClickInterval(int64_t d) {
+    struct TUpTo {
+        int64_t Ticks;
+        TDisplay Res;
+    };
+    static constexpr TUpTo kTable[] = {
+        {8, td10us},   {16, td20us},  {80, td100us},  {400, td500us},  {800, td1Ms},
+        {1600, td2Ms}, {4000, td5Ms}, {8000, td10Ms}, {16000, td20ms}, {40000, td50Ms}};
+    for (const TUpTo& u : kTable)
+        if (d <= u.Ticks) return u.Res;
+    return td100Ms;
+}
+
+} // namespace
+
+void ZoomIn(TDisplayContext& c) {
+    SetResolution(c, c.d().Screen.Zoom.Finer().Resolution());
+}
+
+void ZoomOut(TDisplayContext& c) {
+    SetResolution(c, c.d().Screen.Zoom.Coarser().Resolution());
+}
+
+void TimeDisplayLblAllClick(TDisplayContext& c, TDisplay chosen) {
+    Session& s = c.s;
+    if (s.OpenFileCount == 0) {
+        c.ui.ShowTimedMessage(1500, "No files open");
+        return;
+    }
+    TDisplayState& d = c.d();
+    const TRecTime centre = PixelToTime(s, d.Geometry.DisplayLeft + d.Geometry.DisplayWidth / 2);
+    SetResolution(c, chosen);
+    s.ScreenCursor = AddTicks(centre, HalfSpanTicks(d));
+}
+
+void ShowWholeRange(TDisplayContext& c) {
+    Session& s = c.s;
+    if (s.OpenFileCount == 0) {
+        c.ui.ShowTimedMessage(5000, "No files Open");
+        return;
+    }
+    TDisplayState& d = c.d();
+    const int columns = d.Geometry.LowResColumns;
+    TDisplay chosen = d.Screen.Zoom.Resolution();
+    for (int r = tdMins; r <= td10days; ++r) {
+        const TDisplay res = static_cast<TDisplay>(r);
+        if (RangeMinutes(s) / ResolutionInfo(res).MinutesPerColumn < columns) {
+            chosen = res;
+            break;
+        }
+    }
+    SetResolution(c, chosen);
+    s.ScreenCursor = MinuteStart(s.RangeStartMin - s.RangeStartMin % columns);
+}
+
+void ExpandDisplay(TDisplayContext& c, int pointerX) {
+    Session& s = c.s;
+    TDisplayState& d = c.d();
+    const TDisplay res = d.Screen.Zoom.Resolution();
+    const int64_t closest = d.Counts.SmallestClickInterval;
+    if (!d.Screen.Zoom.High() || res == td10us || closest > 40'000) return;
+    // The time under the pointer on the screen shown becomes the centre of the new one.
+    const TRecTime t = PixelToTime(s, pointerX);
+    TimeDisplayLblAllClick(c, ResolutionForClickInterval(closest));
+    s.ScreenCursor = AddTicks(t, HalfSpanTicks(d));
+    s.FileControls.MinNToShowEditText.assign(1, '2');
+    RefreshBtnClick(c, false);
+}
+
+bool DragZoom(TDisplayContext& c, int dragStartX, int releaseX, int releaseY) {
+    Session& s = c.s;
+    TDisplayState& d = c.d();
+    const TDisplayGeometry& g = d.Geometry;
+    const TDisplay res = d.Screen.Zoom.Resolution();
+    if (dragStartX < 16 || releaseX < 29 || releaseX >= g.DisplayRight || releaseY < 87 ||
+        releaseY >= g.DisplayBottom || releaseX - dragStartX < 11 || res == td10us)
+        return false;
+
+    // 1, 2. The dragged stretch in milliseconds.
+    c.host.HideMenu();
+    const TRecTime a = PixelToTime(s, dragStartX);
+    const TRecTime b = PixelToTime(s, releaseX);
+    const int64_t ticks = TicksBetween(a, b);
+    const int64_t ms =
+        ticks >= int64_t{35'000} * kTicksPerMinute ? int64_t{2'100'000'000} : ticks / kTicksPerMs;
+
+    if (ms >= int64_t{g.DisplayWidth} * 100 && res != tdMins) {
+        // 3. A low resolution whose columns hold the stretch.
+        const TDisplay to = LowResolutionForMinutesPerColumn(ms / 60'000 / g.LowResColumns);
+        SetResolution(c, to);
+        const int64_t middle = (int64_t{a.Mn} + b.Mn) / 2;
+        s.ScreenCursor =
+            MinuteStart(middle - int64_t{g.LowResColumns} * d.Screen.Zoom.MinutesPerColumn() / 2);
+    } else {
+        // 4. A high resolution that spreads it over the display, centred on its middle.
+        SetResolution(c, HighResolutionForTicksPerPixel(ms * 200 / g.DisplayWidth));
+        s.ScreenCursor = AddTicks(a, ms * 100 - d.Screen.Zoom.TicksPerPixel() * g.DisplayWidth / 2);
+    }
+    // 5.
+    SetYAxis(c, d.Axis.Ytype, false);
+    ShowScreen(c, 0, smUnchanged);
+    return true;
+}
+
+} // namespace zebo
