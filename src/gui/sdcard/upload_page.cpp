@@ -1,7 +1,259 @@
 #include "upload_page.h"
 
+#include "gui/shell/controls.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/memo_view.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
 namespace zebo::gui {
 
-TUploadPage::TUploadPage(TF& window) : TPage(window, "UploadPage", tr("Read SD")) {}
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void ShowText(QLineEdit* e, const std::string& text) {
+    const QString t = Q(text);
+    if (e->text() == t) return; // keeps the cursor where the user types
+    const QSignalBlocker block(e);
+    e->setText(t);
+}
+
+// A caption above a box, as the start-time and file-name boxes have.
+QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* box) {
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(1);
+    v->addWidget(new QLabel(caption, w));
+    box->setParent(w);
+    v->addWidget(box);
+    return w;
+}
+
+} // namespace
+
+TUploadPage::TUploadPage(TF& window) : TPage(window, "UploadPage", tr("Read SD")) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(14);
+    auto* left = new QWidget(this);
+    auto* v = new QVBoxLayout(left);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    v->addWidget(NewStartTimeGroup());
+    v->addWidget(NewFileNameGroup());
+    v->addWidget(NewDeploymentGroup());
+    v->addStretch();
+    grid->addWidget(left, 0, 0, Qt::AlignTop);
+    grid->addWidget(NewRunColumn(), 0, 1, Qt::AlignTop);
+    grid->addWidget(NewLogColumn(), 0, 2);
+    grid->setColumnStretch(2, 1);
+
+    core_.SetListener([this] { ShowUploadPage(); });
+}
+
+QLineEdit* TUploadPage::BoundEdit(QWidget* parent, const char* name,
+                                  std::string zebo::TUploadPage::*member, int width,
+                                  int maxLength) {
+    QLineEdit* e = NewEdit(parent, name, Q(core_.*member));
+    e->setFixedWidth(width);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    boundEdits_.emplace_back(e, member);
+    connect(e, &QLineEdit::textEdited, this,
+            [this, member](const QString& text) { core_.*member = text.toStdString(); });
+    return e;
+}
+
+QLineEdit* TUploadPage::StartTimeEdit(QWidget* parent, const char* name,
+                                      void (zebo::TUploadPage::*setter)(std::string)) {
+    QLineEdit* e = NewEdit(parent, name);
+    e->setFixedWidth(name == std::string("FileYearEdit") ? 48 : 32);
+    // The setter runs FileYearEditChange, whose listener shows the labels.
+    connect(e, &QLineEdit::textEdited, this,
+            [this, setter](const QString& text) { (core_.*setter)(text.toStdString()); });
+    return e;
+}
+
+QWidget* TUploadPage::NewStartTimeGroup() {
+    auto* g = new QGroupBox(tr("Zebo start time (as set when the logger was started)"), this);
+    g->setObjectName(QStringLiteral("StartTimeGroup"));
+    auto* h = new QHBoxLayout(g);
+    h->setContentsMargins(6, 2, 6, 4);
+    FileYearEdit = StartTimeEdit(g, "FileYearEdit", &zebo::TUploadPage::SetFileYearEdit);
+    FileMonthEdit = StartTimeEdit(g, "FileMonthEdit", &zebo::TUploadPage::SetFileMonthEdit);
+    FileDayEdit = StartTimeEdit(g, "FileDayEdit", &zebo::TUploadPage::SetFileDayEdit);
+    FileHrEdit = StartTimeEdit(g, "FileHrEdit", &zebo::TUploadPage::SetFileHrEdit);
+    FileMnEdit = StartTimeEdit(g, "FileMnEdit", &zebo::TUploadPage::SetFileMnEdit);
+    h->addWidget(Captioned(g, tr("year"), FileYearEdit));
+    h->addWidget(Captioned(g, tr("month"), FileMonthEdit));
+    h->addWidget(Captioned(g, tr("day"), FileDayEdit));
+    h->addWidget(Captioned(g, tr("hour"), FileHrEdit));
+    h->addWidget(Captioned(g, tr("min"), FileMnEdit));
+    h->addSpacing(10);
+    auto* labels = new QWidget(g);
+    auto* lv = new QVBoxLayout(labels);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(1);
+    TimeInBoxesLbl = NewLabel(labels, "TimeInBoxesLbl");
+    MinInBoxesLbl = NewLabel(labels, "MinInBoxesLbl");
+    TimeInBoxesLbl->setMinimumWidth(110);
+    MinInBoxesLbl->setToolTip(tr("The start time as a minute number"));
+    lv->addWidget(TimeInBoxesLbl);
+    lv->addWidget(MinInBoxesLbl);
+    h->addWidget(labels);
+    h->addStretch();
+    return g;
+}
+
+QWidget* TUploadPage::NewFileNameGroup() {
+    auto* g = new QGroupBox(tr("PC file name: place, upload date"), this);
+    g->setObjectName(QStringLiteral("FileNameGroup"));
+    auto* h = new QHBoxLayout(g);
+    h->setContentsMargins(6, 2, 6, 4);
+    PlaceEdit = BoundEdit(g, "PlaceEdit", &zebo::TUploadPage::PlaceEdit, 150);
+    UploadYrEdit = BoundEdit(g, "UploadYrEdit", &zebo::TUploadPage::UploadYrEdit, 48);
+    UploadMonthEdit = BoundEdit(g, "UploadMonthEdit", &zebo::TUploadPage::UploadMonthEdit, 32);
+    UploadDayEdit = BoundEdit(g, "UploadDayEdit", &zebo::TUploadPage::UploadDayEdit, 32);
+    h->addWidget(Captioned(g, tr("place"), PlaceEdit));
+    h->addWidget(Captioned(g, tr("year"), UploadYrEdit));
+    h->addWidget(Captioned(g, tr("month"), UploadMonthEdit));
+    h->addWidget(Captioned(g, tr("day"), UploadDayEdit));
+    h->addStretch();
+    return g;
+}
+
+QWidget* TUploadPage::NewDeploymentGroup() {
+    auto* g = new QGroupBox(tr("Deployment (written into the file header)"), this);
+    g->setObjectName(QStringLiteral("DeploymentGroup"));
+    auto* grid = new QGridLayout(g);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setVerticalSpacing(2);
+    // The widths are those of the header's fields.
+    LatEdit = BoundEdit(g, "LatEdit", &zebo::TUploadPage::LatEdit, 90, 12);
+    LongEdit = BoundEdit(g, "LongEdit", &zebo::TUploadPage::LongEdit, 90, 12);
+    GMTEdit = BoundEdit(g, "GMTEdit", &zebo::TUploadPage::GMTEdit, 36, 3);
+    DeploymentDepthEdit =
+        BoundEdit(g, "DeploymentDepthEdit", &zebo::TUploadPage::DeploymentDepthEdit, 48, 5);
+    WaterDepthEdit = BoundEdit(g, "WaterDepthEdit", &zebo::TUploadPage::WaterDepthEdit, 48, 5);
+    LocationEdit = BoundEdit(g, "LocationEdit", &zebo::TUploadPage::LocationEdit, 230, 31);
+    NotesEdit = BoundEdit(g, "NotesEdit", &zebo::TUploadPage::NotesEdit, 320, 45);
+    grid->addWidget(Captioned(g, tr("latitude"), LatEdit), 0, 0);
+    grid->addWidget(Captioned(g, tr("longitude"), LongEdit), 0, 1);
+    grid->addWidget(Captioned(g, tr("GMT"), GMTEdit), 0, 2);
+    grid->addWidget(Captioned(g, tr("depth (m)"), DeploymentDepthEdit), 0, 3);
+    grid->addWidget(Captioned(g, tr("water depth (m)"), WaterDepthEdit), 0, 4);
+    grid->addWidget(Captioned(g, tr("location"), LocationEdit), 1, 0, 1, 5, Qt::AlignLeft);
+    grid->addWidget(Captioned(g, tr("notes"), NotesEdit), 2, 0, 1, 5, Qt::AlignLeft);
+    grid->setColumnStretch(5, 1);
+    return g;
+}
+
+QWidget* TUploadPage::NewRunColumn() {
+    auto* col = new QWidget(this);
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    auto* limits = new QWidget(col);
+    auto* lg = new QGridLayout(limits);
+    lg->setContentsMargins(0, 0, 0, 0);
+    lg->setVerticalSpacing(2);
+    BlanksLimitEdit = BoundEdit(limits, "BlanksLimitEdit", &zebo::TUploadPage::BlanksLimitEdit, 48);
+    BlanksLimitEdit->setToolTip(tr("This many blank records in a row end the data"));
+    SkipBytesEdit = BoundEdit(limits, "SkipBytesEdit", &zebo::TUploadPage::SkipBytesEdit, 64);
+    SkipBytesEdit->setToolTip(tr("Bytes skipped before the first minute marker is looked for"));
+    lg->addWidget(new QLabel(tr("blanks limit"), limits), 0, 0);
+    lg->addWidget(BlanksLimitEdit, 0, 1);
+    lg->addWidget(new QLabel(tr("skip bytes"), limits), 1, 0);
+    lg->addWidget(SkipBytesEdit, 1, 1);
+    lg->setColumnStretch(2, 1);
+    v->addWidget(limits);
+
+    OpenFileAfterDownload =
+        NewCheckBox(col, "OpenFileAfterDownload", tr("open file after download"));
+    connect(OpenFileAfterDownload, &QCheckBox::toggled, this,
+            [this](bool on) { core_.OpenFileAfterDownload = on; });
+    v->addWidget(OpenFileAfterDownload);
+
+    ReadSDdataBtn = NewButton(col, "ReadSDdataBtn", QStringLiteral("4:   Read SD card  "));
+    ReadSDdataBtn->setMinimumHeight(36);
+    QFont f = ReadSDdataBtn->font();
+    f.setBold(true);
+    ReadSDdataBtn->setFont(f);
+    connect(ReadSDdataBtn, &QPushButton::clicked, this, &TUploadPage::ReadSDdataBtnClick);
+    v->addWidget(ReadSDdataBtn);
+
+    DataSummaryLbl = NewLabel(col, "DataSummaryLbl");
+    MinutesReadLbl = NewLabel(col, "MinutesReadLbl");
+    for (QLabel* l : {DataSummaryLbl, MinutesReadLbl}) {
+        l->setMinimumWidth(240);
+        l->setWordWrap(true);
+        v->addWidget(l);
+    }
+    v->addStretch();
+    return col;
+}
+
+QWidget* TUploadPage::NewLogColumn() {
+    auto* col = new QWidget(this);
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto* head = new QWidget(col);
+    auto* h = new QHBoxLayout(head);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(tr("Upload log"), head));
+    h->addStretch();
+    ClearUploadBtn = NewButton(head, "ClearUploadBtn", QStringLiteral("clear list"));
+    connect(ClearUploadBtn, &QPushButton::clicked, this, &TUploadPage::ClearUploadBtnClick);
+    h->addWidget(ClearUploadBtn);
+    v->addWidget(head);
+    UploadMemo = new TMemoView(col, "UploadMemo", &core_.UploadMemo);
+    UploadMemo->setMinimumSize(360, 120);
+    v->addWidget(UploadMemo, 2);
+    SDMemo = new TMemoView(col, "SDMemo", &core_.SDMemo);
+    SDMemo->setMinimumHeight(60);
+    v->addWidget(SDMemo, 1);
+    return col;
+}
+
+void TUploadPage::ClearUploadBtnClick() {
+    core_.ClearUploadBtnClick();
+}
+
+void TUploadPage::ApplyStartupDefaults() {
+    // The start-time boxes show core's defaults and their labels follow them.
+    core_.FileYearEditChange();
+}
+
+void TUploadPage::ShowUploadPage() {
+    ShowText(FileYearEdit, core_.FileYearEdit());
+    ShowText(FileMonthEdit, core_.FileMonthEdit());
+    ShowText(FileDayEdit, core_.FileDayEdit());
+    ShowText(FileHrEdit, core_.FileHrEdit());
+    ShowText(FileMnEdit, core_.FileMnEdit());
+    for (const auto& [edit, member] : boundEdits_) ShowText(edit, core_.*member);
+    {
+        const QSignalBlocker block(OpenFileAfterDownload);
+        OpenFileAfterDownload->setChecked(core_.OpenFileAfterDownload);
+    }
+    TimeInBoxesLbl->setText(Q(core_.TimeInBoxesLbl));
+    TimeInBoxesLbl->setStyleSheet(core_.TimeInBoxesError ? QStringLiteral("color: red;")
+                                                         : QStringLiteral("color: black;"));
+    MinInBoxesLbl->setText(Q(core_.MinInBoxesLbl));
+    DataSummaryLbl->setText(Q(core_.DataSummaryLbl));
+    MinutesReadLbl->setText(Q(core_.MinutesReadLbl));
+    ShowWindowLabels(false);
+}
 
 } // namespace zebo::gui

@@ -2,13 +2,92 @@
 
 #include "gui/shell/page.h"
 
+#include "core/sdcard/upload_page.h"
+
+#include <QString>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace zebo::gui {
 
-// The "Read SD" page: uploading the logger's card to ZB1 files and the card tools.
+class TMemoView;
+
+// The "Read SD" page: uploading the logger's card to ZB1 files. Its controls mirror the core
+// page (zebo::TUploadPage), which owns their texts and the labels the upload writes; the
+// window shows what core holds after every change the upload reports.
 class TUploadPage : public TPage {
     Q_OBJECT
 public:
     explicit TUploadPage(TF& window);
+
+    zebo::TUploadPage& Core() { return core_; }
+
+    // "4:   Read SD card  ": the whole upload, with progress in the frame and STOP.
+    void ReadSDdataBtnClick();
+    void ClearUploadBtnClick();
+    // Shows the page's boxes and labels as core holds them.
+    void ShowUploadPage();
+
+    void ApplyStartupDefaults() override;
+
+    QLineEdit* FileYearEdit;
+    QLineEdit* FileMonthEdit;
+    QLineEdit* FileDayEdit;
+    QLineEdit* FileHrEdit;
+    QLineEdit* FileMnEdit;
+    QLabel* TimeInBoxesLbl;
+    QLabel* MinInBoxesLbl;
+    QLineEdit* PlaceEdit;
+    QLineEdit* UploadYrEdit;
+    QLineEdit* UploadMonthEdit;
+    QLineEdit* UploadDayEdit;
+    QLineEdit* LatEdit;
+    QLineEdit* LongEdit;
+    QLineEdit* GMTEdit;
+    QLineEdit* LocationEdit;
+    QLineEdit* NotesEdit;
+    QLineEdit* DeploymentDepthEdit;
+    QLineEdit* WaterDepthEdit;
+    QLineEdit* BlanksLimitEdit;
+    QLineEdit* SkipBytesEdit;
+    QCheckBox* OpenFileAfterDownload;
+    QPushButton* ReadSDdataBtn;
+    QPushButton* ClearUploadBtn;
+    QLabel* DataSummaryLbl;
+    QLabel* MinutesReadLbl;
+    TMemoView* UploadMemo;
+    TMemoView* SDMemo;
+
+private:
+    QWidget* NewStartTimeGroup();
+    QWidget* NewFileNameGroup();
+    QWidget* NewDeploymentGroup();
+    QWidget* NewRunColumn();
+    QWidget* NewLogColumn();
+    // A box whose text core keeps in `member`.
+    QLineEdit* BoundEdit(QWidget* parent, const char* name, std::string zebo::TUploadPage::*member,
+                         int width, int maxLength = 0);
+    // A start-time box: its setter runs FileYearEditChange.
+    QLineEdit* StartTimeEdit(QWidget* parent, const char* name,
+                             void (zebo::TUploadPage::*setter)(std::string));
+    // The labels of the window that the upload writes, shown when core changed them (or
+    // always, at the end of a run).
+    void ShowWindowLabels(bool always);
+    void TakeWindowLabels();
+
+    zebo::TUploadPage core_;
+    std::vector<std::pair<QLineEdit*, std::string zebo::TUploadPage::*>> boundEdits_;
+    // What the window's own labels showed from core last time.
+    struct TWindowLabels {
+        std::string BigLbl, ProgressLbl, ClickCountLbl, DataPosnLbl, ShowAsLbl, ScreenStartTimeLbl;
+    } shown_;
+    bool running_ = false;
 };
 
 } // namespace zebo::gui
