@@ -1,6 +1,9 @@
+#include "gui/shell/files_page.h"
 #include "gui/shell/main_window.h"
+#include "gui/shell/program_arguments.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,10 +26,19 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZEBO");
-    // Everything after the program's name is one file path, however the shell split it.
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty()) args.removeFirst();
-    zebo::gui::TF window(args);
+    const zebo::gui::TProgramArguments a = zebo::gui::ParseProgramArguments(args);
+    if (!a.Valid) {
+        std::fputs(zebo::gui::kProgramUsage, stderr);
+        return 2;
+    }
+    // Without "--open", everything after the program's name is one file path for the open
+    // dialog, however the shell split it.
+    zebo::gui::TF window(a.DialogArgs);
     window.show();
+    if (!a.OpenPaths.isEmpty())
+        QTimer::singleShot(0, &window,
+                           [&window, &a] { window.FilesPage->OpenCommandLineFiles(a.OpenPaths); });
     return QApplication::exec();
 }

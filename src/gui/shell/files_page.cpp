@@ -192,6 +192,22 @@ void TFilesPage::OpenFileSetBtnClick() {
     RunFileCommand([](Session& s, UserInterface& ui) { zebo::OpenFileSetBtnClick(s, ui); });
 }
 
+void TFilesPage::OpenCommandLineFiles(const QStringList& paths) {
+    std::vector<std::string> files;
+    for (const QString& p : paths) files.push_back(p.toStdString());
+    if (files.empty()) return;
+    RunFileCommand([&files](Session& s, UserInterface& ui) {
+        // As if chosen in the open dialog: the dialog offers it next time.
+        s.FileControls.OpenDialogFileName = files.front();
+        if (files.size() == 1) {
+            zebo::OpenFileSet(s, ui, files.front());
+        } else {
+            CloseAllSlots(s, ui);
+            zebo::OpenChosenFiles(s, ui, files);
+        }
+    });
+}
+
 void TFilesPage::CloseAllFilesBtnClick() {
     RunFileCommand([](Session& s, UserInterface& ui) { zebo::CloseAllFilesBtnClick(s, ui); });
 }

@@ -2,6 +2,7 @@
 
 #include "page.h"
 
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -36,6 +37,9 @@ public:
     void OpenBtnClick();
     void OpenFileSetBtnClick(); // OpenFileBtn and OpenFileSetBtn
     void CloseAllFilesBtnClick();
+    // The files named with "--open" at start: one file opens with its partner as
+    // OpenFileSetBtn does, several as unrelated files into the free slots.
+    void OpenCommandLineFiles(const QStringList& paths);
     void CloseOneFileClick(int slot);
     void MetaGroupClick(int group);
     void SkipOnClick(int slot, bool checked);
