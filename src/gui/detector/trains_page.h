@@ -2,18 +2,80 @@
 
 #include "gui/shell/page.h"
 
+#include "core/detector/trains_page.h"
+
+#include <functional>
+
 class QLabel;
+class QPushButton;
 
 namespace zebo::gui {
 
-// The "Trains" page: the train detector's batch commands and reports.
+class TMemoView;
+
+// The "Trains" page: the train detector's commands (the batch of three buttons, the ZB2 file
+// of slot 1, the trains of the ZB2 file in slot 1) run through core's TTrainsPage on the
+// window's slots, with progress in the frame and STOP; the page shows the job's labels while it
+// runs and the file's summary afterwards. The detector's boxes live in TDetectorBinder.
 class TTrainsPage : public TPage {
     Q_OBJECT
 public:
     explicit TTrainsPage(TF& window);
 
+    void FindTrainsInBatchBtnClick(TBatchKind kind);
+    void ZB2BtnClick();
+    void ProcessZB2fileBtnClick();
+    void CopyReport1BtnClick();
+    void CopyReport2BtnClick();
+
+    // What the last job reported.
+    const TTrainsPageState& State() const { return state_; }
+    const std::vector<TFileOutcome>& Outcomes() const { return outcomes_; }
+
+    void AdminChanged(bool on) override;
+
     QLabel* TDAversionLbl;
     QLabel* ErrorEstimatorLbl;
+    QPushButton* FindTrainsInBatchBtn;
+    QPushButton* ZB2BatchBtn;
+    QPushButton* BatchProcessZB2Btn;
+    QPushButton* ZB2Btn;
+    QPushButton* ProcessZB2fileBtn;
+    // The end-of-file summary, and the administrator's labels.
+    QLabel* AllClicksLbl;
+    QLabel* CetModHiClicksLbl;
+    QLabel* ClassificationRateLbl;
+    QLabel* NBHFDPMweekLbl;
+    QLabel* OtherDPMweekLbl;
+    QLabel* AbortedLbl;
+    QLabel* ClxLbl;
+    QLabel* PurgesLbl;
+    QLabel* TrainsUsedLbl;
+    QLabel* ClkRegUsedLbl;
+    QLabel* PassesLbl;
+    QLabel* Report1CountLbl;
+    QLabel* Report2CountLbl;
+    TMemoView* ReportMemo1;
+    TMemoView* ReportMemo2;
+    QPushButton* CopyReport1Btn;
+    QPushButton* CopyReport2Btn;
+
+private:
+    QWidget* NewCommandColumn();
+    QWidget* NewSummaryColumn();
+    QWidget* NewReportColumn();
+    // Runs one command of core's page over the window's slots, as the Files page runs its
+    // openings, and shows the page's labels at each message pump and at the end.
+    void RunJob(const std::function<void(zebo::TTrainsPage&)>& job);
+    // Shows what the running (or last) job has put into its state; `always` at the end.
+    void ShowState(const TTrainsPageState& s, bool always);
+    void CopyReport(TMemoView* memo, QPushButton* button);
+
+    TTrainsPageState state_;
+    TTrainsPageState shown_;
+    std::vector<TFileOutcome> outcomes_;
+    const zebo::TTrainsPage* running_ = nullptr;
+    bool waitCursor_ = false;
 };
 
 } // namespace zebo::gui

@@ -239,6 +239,7 @@ void TFilterBinder::ShowFilters() {
         redrawsSeen_ = f.RedrawRequests;
         window_.DisplayArea().update();
     }
+    emit FiltersShown();
 }
 
 } // namespace zebo::gui

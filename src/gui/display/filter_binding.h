@@ -45,6 +45,11 @@ public:
     void StopPressed() override;
     void AdminChanged(bool on) override;
 
+signals:
+    // Every control shows the filter set again (after each handler): those who share boxes
+    // with the filter set take their values now.
+    void FiltersShown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,7 +66,6 @@ private:
     QList<QPointer<QLabel>> clickTextLbls_;
     QList<QPointer<QLabel>> trainTextLbls_;
     std::string bigLblShown_;
-    std::string tdaSPLminShown_;
     int redrawsSeen_ = 0;
     bool running_ = false;
 };

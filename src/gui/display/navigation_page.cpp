@@ -2,6 +2,8 @@
 
 #include "filter_widgets.h"
 
+#include "gui/detector/detector_widgets.h"
+
 #include <QGridLayout>
 
 namespace zebo::gui {
@@ -9,7 +11,8 @@ namespace zebo::gui {
 TNavigationPage::TNavigationPage(TF& window) : TPage(window, "NavigationPage", tr("Navigation")) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(NewDevelopmentFilters(this), 0, 0, Qt::AlignTop | Qt::AlignLeft);
-    grid->setColumnStretch(1, 1);
+    grid->addWidget(NewNavigationDetectorControls(this), 0, 1, Qt::AlignTop | Qt::AlignLeft);
+    grid->setColumnStretch(2, 1);
     grid->setRowStretch(1, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "timed_message.h"
 
 #include "gui/analysis/results_page.h"
+#include "gui/detector/detector_binder.h"
 #include "gui/detector/trains_page.h"
 #include "gui/display/control_panel.h"
 #include "gui/display/display_area.h"
@@ -110,6 +111,10 @@ void TF::BuildFrame() {
 void TF::BuildPages() {
     FilterBinder = new TFilterBinder(*this);
     FilterBinder->Bind(ControlPanel);
+    DetectorBinder = new TDetectorBinder(*this);
+    // WeakFilterEdit and TdaSPLminEdit are shared: the detector follows each filter change.
+    connect(FilterBinder, &TFilterBinder::FiltersShown, DetectorBinder,
+            &TDetectorBinder::TakeSharedBoxesFromFilters);
     AddPage(FilesPage = new TFilesPage(*this));
     AddPage(UploadPage = new TUploadPage(*this));
     AddPage(TrainsPage = new TTrainsPage(*this));
@@ -118,6 +123,7 @@ void TF::BuildPages() {
     AddPage(NavigationPage = new TNavigationPage(*this));
     // After the pages: start-up loads the filters once every page has shown its boxes.
     AddHooks(FilterBinder);
+    AddHooks(DetectorBinder);
     connect(displayArea_, &TDisplayArea::CloseOneFileClick, FilesPage,
             &TFilesPage::CloseOneFileClick);
 }
@@ -126,6 +132,7 @@ void TF::AddPage(TPage* page) {
     menuPages_->addTab(page, page->Caption());
     AddHooks(page);
     FilterBinder->Bind(page);
+    DetectorBinder->Bind(page);
 }
 
 void TF::AddHooks(TPageHooks* hooks) {

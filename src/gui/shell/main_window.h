@@ -16,6 +16,7 @@ namespace zebo::gui {
 class TAppEventFilter;
 class TClickLabel;
 class TControlPanel;
+class TDetectorBinder;
 class TDisplayArea;
 class TFilesPage;
 class TFilterBinder;
@@ -62,9 +63,11 @@ public:
     // The panel of filter boxes beside the display, and the wiring of every filter control.
     TControlPanel* ControlPanel = nullptr;
     TFilterBinder* FilterBinder = nullptr;
+    // The train detector's controls on the Navigation, "view +" and Trains pages.
+    TDetectorBinder* DetectorBinder = nullptr;
 
     // Adds a page to the menu page control (the window owns it) and to the hooked parts; its
-    // filter controls are wired.
+    // filter and detector controls are wired.
     void AddPage(TPage* page);
     // Adds a part that is not a page (the display) to the hooked parts.
     void AddHooks(TPageHooks* hooks);

@@ -1,0 +1,157 @@
+// The Trains page's commands: core's TTrainsPage over the window's slots, and what its state
+// shows in the window while a job runs and after it.
+#include "trains_page.h"
+
+#include "detector_binder.h"
+
+#include "gui/display/control_panel.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/files_page.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/memo_view.h"
+#include "gui/shell/status_panel.h"
+#include "gui/shell/watched_ui.h"
+
+#include "core/detector/slot_detector_files.h"
+#include "core/shell/session.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zebo::gui {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+void TTrainsPage::FindTrainsInBatchBtnClick(TBatchKind kind) {
+    RunJob([kind](zebo::TTrainsPage& p) { p.FindTrainsInBatchBtnClick(kind); });
+}
+
+void TTrainsPage::ZB2BtnClick() {
+    RunJob([](zebo::TTrainsPage& p) { p.ZB2BtnClick(); });
+}
+
+void TTrainsPage::ProcessZB2fileBtnClick() {
+    RunJob([](zebo::TTrainsPage& p) { p.ProcessZB2fileBtnClick(); });
+}
+
+void TTrainsPage::RunJob(const std::function<void(zebo::TTrainsPage&)>& job) {
+    TF& w = Window();
+    if (running_ || session().BatchRunning || w.JobRunning()) return;
+    shown_ = TTrainsPageState{};
+    bool ran = false;
+    // The job opens and closes files as the Files page's commands do, so it runs as one of
+    // them: the slot labels, the buttons and the cursor follow what it opens.
+    w.FilesPage->RunFileCommand([&](Session& s, UserInterface& fileUi) {
+        ran = true;
+        TWatchedUi ui(fileUi, [this] {
+            if (running_) ShowState(running_->State(), false);
+        });
+        TSlotDetectorFiles detectorFiles(s, ui);
+        zebo::TTrainsPage page(s, ui, w.DetectorBinder->Controls, detectorFiles);
+        running_ = &page;
+        job(page);
+        running_ = nullptr;
+        state_ = page.State();
+        outcomes_ = page.Outcomes();
+        // The frame's labels stay as the job left them when the Files page shows its own.
+        TFileControls& fc = s.FileControls;
+        const TStatusPanel& st = w.StatusPanel();
+        fc.ProgressLbl = st.ProgressLbl->text().toStdString();
+        fc.DataPosnLbl = st.DataPosnLbl->text().toStdString();
+        fc.ShowAsLbl = st.ShowAsLbl->text().toStdString();
+        fc.ClickCountLbl = st.ClickCountLbl->text().toStdString();
+    });
+    if (!ran) return;
+    ShowState(state_, true);
+}
+
+void TTrainsPage::ShowState(const TTrainsPageState& s, bool atEnd) {
+    TF& w = Window();
+    TStatusPanel& st = w.StatusPanel();
+    auto changed = [](auto& shown, const auto& now) {
+        if (shown == now) return false;
+        shown = now;
+        return true;
+    };
+    if (changed(shown_.BigLbl, s.BigLbl) && !s.BigLbl.empty()) w.BigLbl->setText(Q(s.BigLbl));
+    if (changed(shown_.BigLblRed, s.BigLblRed))
+        w.BigLbl->setStyleSheet(s.BigLblRed ? QStringLiteral("color: red;") : QString());
+    if (changed(shown_.ProgressLbl, s.ProgressLbl) && !s.ProgressLbl.empty())
+        st.ProgressLbl->setText(Q(s.ProgressLbl));
+    if (changed(shown_.ShowAsLbl, s.ShowAsLbl) && !s.ShowAsLbl.empty())
+        st.ShowAsLbl->setText(Q(s.ShowAsLbl));
+    if (changed(shown_.ApplicationTitle, s.ApplicationTitle) && !s.ApplicationTitle.empty())
+        QApplication::setApplicationDisplayName(Q(s.ApplicationTitle));
+    if (changed(shown_.FormCaption, s.FormCaption) && !s.FormCaption.empty())
+        w.setWindowTitle(Q(s.FormCaption));
+    if (changed(shown_.Report1CountLbl, s.Report1CountLbl))
+        Report1CountLbl->setText(Q(s.Report1CountLbl));
+    if (changed(shown_.Report2CountLbl, s.Report2CountLbl))
+        Report2CountLbl->setText(Q(s.Report2CountLbl));
+    if (changed(shown_.ControlPanelHidden, s.ControlPanelHidden))
+        w.ControlPanel->setVisible(!s.ControlPanelHidden);
+    if (changed(shown_.FindTrainsInBatchBtnEnabled, s.FindTrainsInBatchBtnEnabled))
+        FindTrainsInBatchBtn->setEnabled(s.FindTrainsInBatchBtnEnabled);
+    if (s.WaitCursor != waitCursor_) {
+        waitCursor_ = s.WaitCursor;
+        if (waitCursor_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    const TEndOfFileTexts& e = s.EndOfFile;
+    const bool admin = session().AdminMode;
+    const std::pair<QLabel*, const std::string*> summary[] = {
+        {AllClicksLbl, &e.AllClicks},
+        {CetModHiClicksLbl, &e.CetModHiClicks},
+        {ClassificationRateLbl, &e.ClassificationRate},
+        {NBHFDPMweekLbl, &e.NBHFDPMweek},
+        {OtherDPMweekLbl, &e.OtherDPMweek},
+        {AbortedLbl, &e.Aborted},
+        {ClxLbl, admin ? &e.ClxLbl : nullptr},
+        {PurgesLbl, admin ? &e.PurgesLbl : nullptr},
+        {TrainsUsedLbl, admin ? &e.TrainsUsedLbl : nullptr},
+        {ClkRegUsedLbl, admin ? &e.ClkRegUsedLbl : nullptr},
+        {PassesLbl, admin ? &e.PassesLbl : nullptr},
+    };
+    // The summary belongs to the last file through the train finder; a batch clears it when it
+    // starts, and a job that made no ZB3 file (a ZB2 file alone) leaves the one shown.
+    if (!e.AllClicks.empty() || s.ShowFilesPage)
+        for (const auto& [label, text] : summary) label->setText(text ? Q(*text) : QString());
+    if (atEnd) {
+        if (waitCursor_) {
+            waitCursor_ = false;
+            QApplication::restoreOverrideCursor();
+        }
+        if (s.ShowFilesPage) w.ShowPage(w.FilesPage);
+    }
+}
+
+void TTrainsPage::CopyReport(TMemoView* memo, QPushButton* button) {
+    memo->Flush();
+    QApplication::clipboard()->setText(memo->toPlainText());
+    if (memo->List()) memo->List()->Clear();
+    memo->Flush();
+    if (!session().AdminMode) {
+        memo->hide();
+        button->hide();
+    }
+}
+
+void TTrainsPage::CopyReport1BtnClick() {
+    CopyReport(ReportMemo1, CopyReport1Btn);
+}
+
+void TTrainsPage::CopyReport2BtnClick() {
+    CopyReport(ReportMemo2, CopyReport2Btn);
+}
+
+} // namespace zebo::gui
