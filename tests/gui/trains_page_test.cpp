@@ -89,9 +89,12 @@ private slots:
         QCOMPARE(p.FindTrainsInBatchBtn->text(),
                  QStringLiteral(
                      "1. Detect cetacean click trains in .ZB1 files - runs VESKA classifier"));
-        bool barSeen = false, panelHidden = false, buttonDisabled = false;
+        bool barSeen = false, panelHidden = false, buttonDisabled = false, bigRed = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
+            bigRed =
+                bigRed || (w_->BigLbl->text() == QStringLiteral("VESKA classifier: file 1 of 1") &&
+                           w_->BigLbl->palette().color(QPalette::WindowText) == QColor(Qt::red));
             barSeen = barSeen || w_->StatusPanel().Pbar->isVisible();
             panelHidden = panelHidden || w_->ControlPanel->isHidden();
             buttonDisabled = buttonDisabled || !p.FindTrainsInBatchBtn->isEnabled();
@@ -114,6 +117,7 @@ private slots:
         QVERIFY(barSeen);
         QVERIFY(panelHidden);
         QVERIFY(buttonDisabled);
+        QVERIFY(bigRed);
 
         // The outcome: the ZB3 file in place of the ZB2 file, its summary line in the Results.
         const std::string zb3 = dir_->File("deploy.ZB3");
@@ -129,7 +133,7 @@ private slots:
         QCOMPARE(Text("ProgressLbl"),
                  QStringLiteral("VESKA classification completed. Summary on Results page"));
         QVERIFY(Text("BigLbl").contains(QStringLiteral(" to ")));
-        QVERIFY(!w_->BigLbl->styleSheet().contains(QStringLiteral("red")));
+        QCOMPARE(w_->BigLbl->palette().color(QPalette::WindowText), QColor(40, 90, 0));
         QCOMPARE(w_->windowTitle(), QStringLiteral("File processing completed"));
         QCOMPARE(p.AllClicksLbl->text(), QStringLiteral("All clicks:  230"));
         QVERIFY(p.CetModHiClicksLbl->text().startsWith(QStringLiteral("Cet Mod/Hi clicks:  ")));
@@ -153,6 +157,9 @@ private slots:
         TTrainsPage& p = *w_->TrainsPage;
         QVERIFY(p.ZB2Btn->isEnabled());
         QVERIFY(!p.ProcessZB2fileBtn->isEnabled());
+        // A disabled button looks disabled: not in the window's font colour.
+        QVERIFY(p.ProcessZB2fileBtn->palette().color(QPalette::Disabled, QPalette::ButtonText) !=
+                QColor(40, 90, 0));
         QVERIFY(!p.BatchProcessZB2Btn->isEnabled());
         w_->AdminChange();
         QVERIFY(p.ProcessZB2fileBtn->isEnabled());

@@ -111,10 +111,11 @@ QWidget* NewViewPlusDetectorControls(QWidget* parent) {
                                    QStringLiteral("Click here to make v1 Zebos the same as v0"));
     normal->setCursor(Qt::PointingHandCursor);
     normal->setStyleSheet(QStringLiteral("text-decoration: underline;"));
-    g->addWidget(normal, 5, 0, 1, 2);
+    g->addWidget(normal, 5, 0, 1, 5, Qt::AlignLeft);
 
-    g->addWidget(Heading(box, QObject::tr("Analysis band (kHz, 0 - 0: chosen per minute)")), 0, 2,
-                 1, 3);
+    // The analysis band, apart from the raw filters.
+    g->addWidget(Heading(box, QObject::tr("Analysis band (kHz, 0 - 0: chosen per minute)")), 0, 3,
+                 1, 2);
     auto* band = new QWidget(box);
     auto* h = new QHBoxLayout(band);
     h->setContentsMargins(0, 0, 0, 0);
@@ -122,13 +123,13 @@ QWidget* NewViewPlusDetectorControls(QWidget* parent) {
     h->addWidget(new QLabel(QStringLiteral("-"), band));
     h->addWidget(Edit(band, "ForcedBandUpperLimit", &C::ForcedBandUpperLimit));
     h->addStretch();
-    g->addWidget(band, 1, 2, 1, 3);
+    g->addWidget(band, 1, 3, 1, 2);
     g->addWidget(NewCheckBox(box, "EnforceNBHFband", QObject::tr("impose NBHF band (117 - 155)")),
-                 2, 2, 1, 3);
+                 2, 3, 1, 2);
     g->addWidget(
         NewCheckBox(box, "ClassifyAllCetAsNN", QStringLiteral("put all cet trains in 'dolphins'")),
-        3, 2, 1, 3);
-    g->setColumnMinimumWidth(2, 20);
+        3, 3, 1, 2);
+    g->setColumnMinimumWidth(2, 30);
     g->setColumnStretch(5, 1);
     return box;
 }

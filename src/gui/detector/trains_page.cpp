@@ -123,8 +123,9 @@ QWidget* TTrainsPage::NewReportColumn() {
     auto* grid = new QGridLayout(col);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
-    Report1CountLbl = NewLabel(col, "Report1CountLbl");
-    Report2CountLbl = NewLabel(col, "Report2CountLbl");
+    // The lines in each list, as the train finder leaves them after each file.
+    Report1CountLbl = NewLabel(col, "Report1CountLbl", QStringLiteral("0"));
+    Report2CountLbl = NewLabel(col, "Report2CountLbl", QStringLiteral("0"));
     CopyReport1Btn = NewButton(col, "CopyReport1Btn",
                                QStringLiteral("copy ZB3 encounter values to clipboard and clear"));
     CopyReport2Btn = NewButton(col, "CopyReport2Btn",

@@ -9,6 +9,7 @@
 #include "gui/shell/files_page.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/memo_view.h"
+#include "gui/shell/shell_texts.h"
 #include "gui/shell/status_panel.h"
 #include "gui/shell/watched_ui.h"
 
@@ -82,8 +83,13 @@ void TTrainsPage::ShowState(const TTrainsPageState& s, bool atEnd) {
         return true;
     };
     if (changed(shown_.BigLbl, s.BigLbl) && !s.BigLbl.empty()) w.BigLbl->setText(Q(s.BigLbl));
-    if (changed(shown_.BigLblRed, s.BigLblRed))
-        w.BigLbl->setStyleSheet(s.BigLblRed ? QStringLiteral("color: red;") : QString());
+    if (changed(shown_.BigLblRed, s.BigLblRed)) {
+        // Red while the batch runs, then the window's font colour again.
+        QPalette pal = w.BigLbl->palette();
+        pal.setColor(QPalette::WindowText,
+                     s.BigLblRed ? QColor(Qt::red) : QColor(kFontRed, kFontGreen, kFontBlue));
+        w.BigLbl->setPalette(pal);
+    }
     if (changed(shown_.ProgressLbl, s.ProgressLbl) && !s.ProgressLbl.empty())
         st.ProgressLbl->setText(Q(s.ProgressLbl));
     if (changed(shown_.ShowAsLbl, s.ShowAsLbl) && !s.ShowAsLbl.empty())

@@ -159,8 +159,11 @@ void TF::FormCreate(const QStringList& args) {
     // 3. Colours and read-only tables.
     QPalette pal = palette();
     const QColor fontColour(kFontRed, kFontGreen, kFontBlue);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(role, fontColour);
+    // Disabled controls keep the style's own grey, so that they look disabled.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(group, role, fontColour);
     setPalette(pal);
     KHzColourTable();
     EnvelopeColourTable();
