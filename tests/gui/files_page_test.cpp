@@ -273,12 +273,23 @@ private slots:
             QApplication::sendEvent(&display, &e);
             QTRY_VERIFY(display.ZoomMenu->isVisible());
         };
-        // The bottom third is File 3's row: vacant, nothing to close.
-        popUpAt(display.height() - 5);
+        // The bands lie one above the other, File 1 at the bottom; between them is a row of
+        // no file, with nothing to close.
+        auto firstRowOf = [&](int slot) {
+            for (int y = 0; y < display.height(); ++y)
+                if (display.SlotAtY(y) == slot) return y;
+            return -1;
+        };
+        const int band2 = firstRowOf(2);
+        const int band1 = firstRowOf(1);
+        QVERIFY(band2 > 0 && band1 > band2);
+        int between = band1 - 1;
+        while (between > band2 && display.SlotAtY(between) != 0) --between;
+        QVERIFY(between > band2);
+        popUpAt(between);
         QVERIFY(!display.CloseThisFileItem->isEnabled());
         display.ZoomMenu->close();
-        // The middle third is File 2's.
-        popUpAt(display.height() / 2);
+        popUpAt(band2 + 40);
         QVERIFY(display.CloseThisFileItem->isEnabled());
         QCOMPARE(display.CloseThisFileItem->text(), QStringLiteral("    Close this File"));
         display.CloseThisFileItem->trigger();

@@ -191,7 +191,8 @@ private slots:
         QCOMPARE(minKHz->text(), QStringLiteral("0"));
         QCOMPARE(maxKHz->text(), QStringLiteral("255"));
         QCOMPARE(Edit(*w_, "MinNinEdit")->text(), QStringLiteral("7"));
-        QCOMPARE(w_->BigLbl->text(), QStringLiteral("Clicking here shows or hides the menu"));
+        // BigLbl names the Y quantity again.
+        QCOMPARE(w_->BigLbl->text(), QStringLiteral("kHz                 "));
 
         // The user's own change ends the stepping, and then applies.
         QTest::keyClick(w_.get(), Qt::Key_F, Qt::ControlModifier);

@@ -66,8 +66,9 @@ private slots:
     void cleanup() { w_.reset(); }
 
     void stopEndsARunningJob() {
-        auto* goOn = NewButton(w_->FilesPage, "GoOnBtn", QStringLiteral("show next screen"));
-        goOn->show();
+        QWidget* goOn = FindControl(w_.get(), QStringLiteral("GoOnBtn"));
+        QVERIFY(goOn);
+        goOn->setEnabled(true); // as with files open
         w_->session().PlayFlag = true;
         QPushButton* stop = w_->StatusPanel().StopShowBtn;
         QTimer::singleShot(50, stop, [stop] { QTest::mouseClick(stop, Qt::LeftButton); });
@@ -145,10 +146,13 @@ private slots:
     }
 
     void videoButtonsAndTheirCaptions() {
-        QWidget* page = w_->FilesPage;
-        for (const char* name : zebo::VideoButtonNames()) NewButton(page, name, QString());
-        auto* openBtn = NewButton(page, "OpenBtn", QString());
-        auto* exportClicks = NewButton(page, zebo::kExportClickDetailsBtn, QString());
+        // The buttons no page has yet stand in on the Files page.
+        QWidget* page = w_.get();
+        for (const char* name : zebo::VideoButtonNames())
+            if (!FindControl(page, QString::fromLatin1(name)))
+                NewButton(w_->FilesPage, name, QString());
+        auto* openBtn = NewButton(w_->FilesPage, "OpenBtn", QString());
+        auto* exportClicks = NewButton(w_->FilesPage, zebo::kExportClickDetailsBtn, QString());
         auto* append = qobject_cast<QPushButton*>(FindControl(page, QStringLiteral("AppendBtn")));
         auto* start = FindControl(page, QStringLiteral("StartBtn"));
         append->setText(QStringLiteral("untouched"));
@@ -192,7 +196,8 @@ private slots:
 
     void busyStateDisablesNavigation() {
         QWidget* page = w_->FilesPage;
-        auto* refresh = NewButton(page, "RefreshBtn", QString());
+        QWidget* refresh = FindControl(w_.get(), QStringLiteral("RefreshBtn"));
+        QVERIFY(refresh);
         auto* other = NewButton(page, "MinuteSummariesBtn", QString());
         w_->SetBusyState(true);
         QVERIFY(!refresh->isEnabled());

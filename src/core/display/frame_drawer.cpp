@@ -209,8 +209,8 @@ void TFrameScreenDrawer::DrawClickScreen(TDisplayContext& c) {
         static_cast<int32_t>(std::max<int64_t>(0, start.FiveMuSec - m.Zoom.TicksPerPixel()));
     m.ScreenFrom = start;
     s.ScreenCursor = AddTicks(start, ScreenSpanTicks(d));
-    fc.ScreenStartTimeLbl = FullTimeText(m.ScreenFrom);
-    d.Labels.ScreenEndTimeLbl = FullTimeText(s.ScreenCursor);
+    fc.ScreenStartTimeLbl = ScreenTimeText(m.ScreenFrom);
+    d.Labels.ScreenEndTimeLbl = ScreenTimeText(s.ScreenCursor);
     if (start.Mn > s.RangeEndMin) return;
 
     // 2. The counts of this screen.

@@ -38,9 +38,10 @@ void LayOutDisplay(Session& s) {
         const std::string now = f.Open ? f.Name : std::string();
         if (seen == now) continue;
         seen = now;
+        // A file just opened has nothing drawn of it yet.
+        if (!f.Open) continue;
         d.Screen.ScreenShown = false;
-        if (f.Open)
-            f.FileYaxisType =
+        f.FileYaxisType =
                 YTypeAppliesTo(d.Axis.Ytype, f.FileType == ftZB3) ? d.Axis.Ytype : tyAvFreq;
     }
     d.LayoutInputs.TracesOn = d.Options.ShowSwitch || d.Options.ShowSonarRisk;

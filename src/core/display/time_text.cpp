@@ -72,6 +72,12 @@ std::string FullTimeText(const TRecTime& t, bool apostrophe) {
     return text;
 }
 
+std::string ScreenTimeText(const TRecTime& t) {
+    std::string text = FullTimeText(t);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 std::optional<TRecTime> ParseTypedTime(std::string_view text) {
     // Date and time are separated by blanks; blanks around them do not count.
     std::vector<std::string_view> words;

@@ -13,6 +13,8 @@ namespace zebo {
 // the six digits of microseconds stripped of trailing zeros (all six may go, leaving the text
 // ending in ".").
 std::string FullTimeText(const TRecTime& t, bool apostrophe = false);
+// The same for the time labels of a screen, without a point when no digit follows it.
+std::string ScreenTimeText(const TRecTime& t);
 
 // A typed time "day/month/year hour:minute:seconds.fraction": blanks between the date and the
 // time, the time optional from the hour on, the seconds' fraction of any length. The minute

@@ -1,16 +1,29 @@
+// The display widget: its children, its layout, painting and the pointer.
 #include "display_area.h"
 
 #include "gui/shell/controls.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/status_panel.h"
 
 #include "core/datafiles/file_controls.h"
+#include "core/display/axis_controls.h"
+#include "core/display/axis_drawing.h"
+#include "core/display/navigation.h"
+#include "core/display/screen_model.h"
+#include "core/display/time_range.h"
 #include "core/shell/session.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
+#include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 
 namespace zebo::gui {
@@ -26,50 +39,148 @@ public:
         setFrameShape(QFrame::NoFrame);
         setLineWrapMode(QPlainTextEdit::NoWrap);
         setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
-        viewport()->setAutoFillBackground(false);
-        setMaximumWidth(620);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, QColor(240, 240, 240));
+        setPalette(pal);
     }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override { e->ignore(); }
 };
 
+QLabel* KeyLabel(QWidget* parent, const QString& name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
 } // namespace
+
+// The time slider on the back bar: dragged with the left button.
+class TFrontBarLabel : public QLabel {
+public:
+    TFrontBarLabel(TDisplayArea& display) : QLabel(&display), display_(display) {
+        setObjectName(QStringLiteral("FrontBar"));
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(255, 220, 90));
+        setPalette(pal);
+        setFrameShape(QFrame::Box);
+        setAlignment(Qt::AlignCenter);
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        grab_ = e->position().toPoint().x();
+        display_.SliderPressed(x());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!(e->buttons() & Qt::LeftButton)) return;
+        display_.SliderMoved(display_.mapFromGlobal(e->globalPosition().toPoint()).x() - grab_);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        display_.SliderReleased(display_.mapFromGlobal(e->globalPosition().toPoint()).x() - grab_);
+    }
+
+private:
+    TDisplayArea& display_;
+    int grab_ = 0;
+};
 
 TDisplayArea::TDisplayArea(QWidget* parent, Session& session) : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("DisplayArea"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(400, 300);
+    setMouseTracking(true);
 
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(4, 4, 4, 4);
     for (int n = 1; n <= 3; ++n) {
-        auto* row = new QWidget(this);
-        auto* rv = new QVBoxLayout(row);
-        rv->setContentsMargins(0, 0, 0, 0);
-        rv->setSpacing(0);
-        QLabel* label = NewLabel(row, QStringLiteral("File%1Lbl").arg(n).toLatin1().constData());
+        QLabel* label = NewLabel(this, QStringLiteral("File%1Lbl").arg(n).toLatin1().constData());
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
         label->setTextFormat(Qt::PlainText);
-        rv->addWidget(label);
-        auto* memo = new TSlotMemo(row, n);
-        rv->addWidget(memo, 1);
-        v->addWidget(row, 1);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Light on the black display.
+        QPalette light = label->palette();
+        light.setColor(QPalette::WindowText, QColor(200, 200, 200));
+        label->setPalette(light);
+        label->hide();
+        auto* memo = new TSlotMemo(this, n);
+        memo->hide();
         FileLbl[static_cast<size_t>(n)] = label;
         FileDataMemo[static_cast<size_t>(n)] = memo;
     }
+    ScreenStartTimeLbl = KeyLabel(this, QStringLiteral("ScreenStartTimeLbl"));
+    ScreenEndTimeLbl = KeyLabel(this, QStringLiteral("ScreenEndTimeLbl"));
+    ScreenEndTimeLbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    for (int k = 1; k <= 7; ++k)
+        ColourCodeLbl[static_cast<size_t>(k)] =
+            KeyLabel(this, QStringLiteral("ColourCodeLbl%1").arg(k));
+    BackBar = new QWidget(this);
+    BackBar->setObjectName(QStringLiteral("BackBar"));
+    BackBar->setAutoFillBackground(true);
+    QPalette bar = BackBar->palette();
+    bar.setColor(QPalette::Window, QColor(200, 200, 200));
+    BackBar->setPalette(bar);
+    BackBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FrontBar = new TFrontBarLabel(*this);
+    FrontBar->hide();
 
+    BuildMenu();
+    qApp->installEventFilter(this);
+}
+
+TDisplayArea::~TDisplayArea() {
+    qApp->removeEventFilter(this);
+}
+
+void TDisplayArea::BuildMenu() {
     ZoomMenu = new QMenu(this);
     ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
-    CloseThisFileItem = ZoomMenu->addAction(QStringLiteral("    Close this File"));
-    CloseThisFileItem->setObjectName(QStringLiteral("CloseThisFileItem"));
-    connect(CloseThisFileItem, &QAction::triggered, this,
-            [this] { emit CloseOneFileClick(SlotAtY(PointerY)); });
+    auto item = [this](const char* name, const QString& caption) {
+        QAction* a = ZoomMenu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    SetSelecStartItem = item("SetSelecStart", QStringLiteral("Set selection start"));
+    connect(SetSelecStartItem, &QAction::triggered, this,
+            [this] { RunAtPointer([](TDisplayContext& c, int x, int) { SetSelecStart(c, x); }); });
+    SetSelecEndItem = item("SetSelecEnd", QStringLiteral("Set selection end"));
+    connect(SetSelecEndItem, &QAction::triggered, this,
+            [this] { RunAtPointer([](TDisplayContext& c, int x, int) { SetSelecEnd(c, x); }); });
+    ClearSelectionItem = item("ClearSelectionLbl", QStringLiteral("Clear selection"));
+    connect(ClearSelectionItem, &QAction::triggered, this,
+            [this] { Run([](TDisplayContext& c) { ClearSelectionLblClick(c.s); }); });
+    DownscaleFile1countsItem =
+        item("DownscaleFile1counts1", QStringLiteral("Downscale ZB1 counts"));
+    connect(DownscaleFile1countsItem, &QAction::triggered, this, [this] {
+        Run([](TDisplayContext& c) {
+            ZB1DivisorEditChange(c.s, std::to_string(5 * c.d().Axis.ZB1Divisor));
+            RecomputeScales(c);
+            RefreshBtnClick(c, false);
+        });
+    });
+    SaveGoToTimeItem = item("SaveGoToTime", QStringLiteral("    Save time point to file"));
+    connect(SaveGoToTimeItem, &QAction::triggered, this,
+            [this] { RunAtPointer([](TDisplayContext& c, int x, int) { SaveGoToTime(c, x); }); });
+    GoToStoredTimeItem = item("GoToStoredTimeBtn", QStringLiteral("    Go to saved time point"));
+    connect(GoToStoredTimeItem, &QAction::triggered, this, [this] {
+        RunAtPointer([](TDisplayContext& c, int, int y) { GoToStoredTimeBtnClick(c, y); });
+    });
+    CloseThisFileItem = item("CloseThisFileItem", QStringLiteral("    Close this File"));
+    connect(CloseThisFileItem, &QAction::triggered, this, [this] {
+        LayOut();
+        emit CloseOneFileClick(session_.Display.Geometry.SlotAtYWithMargin(PointerY));
+    });
+    CloseMenuItem = item("Close1", QStringLiteral("                    close"));
+    connect(CloseMenuItem, &QAction::triggered, this, [this] {
+        if (MenuShown()) HideMenu();
+    });
 }
 
 void TDisplayArea::ShowSlot(int slot, const TSlotLabels& labels) {
@@ -80,22 +191,186 @@ void TDisplayArea::ShowSlot(int slot, const TSlotLabels& labels) {
     QPlainTextEdit* memo = FileDataMemo[static_cast<size_t>(slot)];
     const QString text = lines.join(QLatin1Char('\n'));
     if (memo->toPlainText() != text) memo->setPlainText(text);
+    ScheduleSync();
 }
 
 int TDisplayArea::SlotAtY(int y) const {
-    const int h = std::max(1, height());
-    return std::clamp(y * 3 / h + 1, 1, 3);
+    TGeometryInputs in = session_.Display.LayoutInputs;
+    in.ClientWidth = width();
+    in.ClientHeight = height() + kHiddenTop;
+    for (int n = 1; n <= 3; ++n) in.SlotOpen[static_cast<size_t>(n)] = session_.Fs[n].Open;
+    return LayoutDisplay(in).SlotAtYWithMargin(y + kHiddenTop);
+}
+
+void TDisplayArea::LayOut() {
+    TGeometryInputs& in = session_.Display.LayoutInputs;
+    in.ClientWidth = width();
+    in.ClientHeight = height() + kHiddenTop;
+    in.ControlPanelWidth = 0; // the panel lies beside this widget
+    in.StatusPanelHeight = 0;
+    in.ScreenEndTimeLblWidth = 170;
+    LayOutDisplay(session_);
+    canvas_.SetTopOffset(kHiddenTop);
+    canvas_.SetSize(width(), height(), ToQColor(clBtnFace));
+    PlaceControls();
+}
+
+void TDisplayArea::PlaceControls() {
+    const TDisplayState& d = session_.Display;
+    const TDisplayGeometry& g = d.Geometry;
+    const int top = kHiddenTop;
+    for (int n = 1; n <= 3; ++n) {
+        const TSlotBand& band = g.Band[static_cast<size_t>(n)];
+        const bool open = session_.Fs[n].Open && band.Placed;
+        QLabel* label = FileLbl[static_cast<size_t>(n)];
+        QPlainTextEdit* memo = FileDataMemo[static_cast<size_t>(n)];
+        label->setVisible(open);
+        memo->setVisible(open && !d.Screen.ScreenShown && g.BandHeight > 60);
+        if (!open) continue;
+        const int bandTop = band.YOffset - g.BandHeight - top;
+        label->adjustSize();
+        label->move(g.DisplayLeft + 4, bandTop + 4);
+        memo->setGeometry(g.DisplayLeft + 4, bandTop + 8 + label->height(),
+                          std::min(620, g.DisplayWidth - 8),
+                          std::max(20, g.BandHeight - label->height() - 16));
+    }
+    const int timeY = g.TimeLblY - top;
+    ScreenStartTimeLbl->setGeometry(g.ScreenStartTimeLblX, timeY, 170, 16);
+    ScreenEndTimeLbl->setGeometry(g.ScreenEndTimeLblRight - 170, timeY, 170, 16);
+    for (int k = 1; k <= 7; ++k) {
+        QLabel* l = ColourCodeLbl[static_cast<size_t>(k)];
+        const int next =
+            k < 7 ? g.ColourCodeLblX[static_cast<size_t>(k) + 1] : g.ScreenEndTimeLblRight - 170;
+        l->setGeometry(g.ColourCodeLblX[static_cast<size_t>(k)], timeY,
+                       std::max(30, next - g.ColourCodeLblX[static_cast<size_t>(k)]), 16);
+    }
+    BackBar->setGeometry(g.BackBar.Left, g.BackBar.Top - top, g.BackBar.Width(),
+                         g.BackBar.Height());
+    BackBar->setVisible(session_.OpenFileCount > 0);
+    const TFrontBar& f = d.Labels.FrontBar;
+    if (!sliderDragging_) {
+        FrontBar->setGeometry(f.Left, g.BackBar.Top - top, std::max(8, f.Width),
+                              g.BackBar.Height());
+        FrontBar->setText(QString::fromStdString(f.Text));
+    }
+    FrontBar->setVisible(session_.OpenFileCount > 0 && f.Width > 0);
+}
+
+void TDisplayArea::paintEvent(QPaintEvent*) {
+    canvas_.End();
+    QPainter p(this);
+    p.drawImage(0, 0, canvas_.Image());
+    if (dragStartX_ > 0 && dragX_ - dragStartX_ > 10) {
+        // Drag feedback: the stretch a release would zoom into.
+        p.setPen(QPen(QColor(255, 255, 0), 5));
+        p.drawLine(dragStartX_, 106 - kHiddenTop, dragX_, 106 - kHiddenTop);
+    }
+    // Filter changes ask for a redraw by counting up; they are served after the paint.
+    const TFilters& f = session_.Filters;
+    if (f.RedrawRequests != redrawsSeen_ || f.AxisLabelRequests != axisLabelsSeen_ ||
+        f.UsePascals != pascalsSeen_ || canvas_.Image().size() != size())
+        ScheduleSync();
+}
+
+void TDisplayArea::resizeEvent(QResizeEvent*) {
+    ScheduleSync();
+}
+
+void TDisplayArea::mousePressEvent(QMouseEvent* e) {
+    const int x = e->position().toPoint().x();
+    const int y = e->position().toPoint().y() + kHiddenTop;
+    dragStartX_ = 0;
+    if (e->button() != Qt::LeftButton || session_.OpenFileCount == 0 || session_.BatchRunning)
+        return;
+    const TDisplayGeometry& g = session_.Display.Geometry;
+    const TRect& bar = g.BackBar;
+    if (x >= bar.Left && x <= bar.Right && y >= bar.Top && y < bar.Bottom) {
+        Run([x](TDisplayContext& c) { BackBarClick(c, x); });
+        return;
+    }
+    if (x > 15 && x < g.DisplayRight && y > kDisplayTop && y < g.DisplayBottom) {
+        dragStartX_ = x;
+        dragX_ = x;
+    }
+}
+
+void TDisplayArea::mouseMoveEvent(QMouseEvent* e) {
+    if (dragStartX_ <= 0) return;
+    dragX_ = e->position().toPoint().x();
+    update();
+}
+
+void TDisplayArea::mouseReleaseEvent(QMouseEvent* e) {
+    const int start = dragStartX_;
+    dragStartX_ = 0;
+    update();
+    if (e->button() != Qt::LeftButton || start <= 0) return;
+    const int x = e->position().toPoint().x();
+    const int y = e->position().toPoint().y() + kHiddenTop;
+    Run([start, x, y](TDisplayContext& c) { DragZoom(c, start, x, y); });
 }
 
 void TDisplayArea::contextMenuEvent(QContextMenuEvent* e) {
     PointerX = e->pos().x();
-    PointerY = e->pos().y();
-    // A batch job opens and closes the slots itself; a vacant row has nothing to close.
-    const int slot = SlotAtY(PointerY);
-    CloseThisFileItem->setEnabled(session_.Fs[static_cast<size_t>(slot)].Open &&
-                                  !session_.BatchRunning);
-    ZoomMenu->popup(e->globalPos());
+    PointerY = e->pos().y() + kHiddenTop;
+    LayOut();
+    const TDisplayGeometry& g = session_.Display.Geometry;
     e->accept();
+    if (PointerX < g.DisplayLeft - 1 || PointerX > g.DisplayRight || PointerY <= 81 ||
+        PointerY > g.DisplayBottom)
+        return;
+    const bool files = session_.OpenFileCount > 0 && !session_.BatchRunning;
+    for (QAction* a : {SetSelecStartItem, SetSelecEndItem, ClearSelectionItem,
+                       DownscaleFile1countsItem, SaveGoToTimeItem, GoToStoredTimeItem})
+        a->setEnabled(files);
+    ClearSelectionItem->setEnabled(files && session_.SelectionInForce);
+    // A batch job opens and closes the slots itself; a vacant row has nothing to close.
+    const int slot = g.SlotAtYWithMargin(PointerY);
+    CloseThisFileItem->setEnabled(slot != 0 && session_.Fs[slot].Open && !session_.BatchRunning);
+    ZoomMenu->popup(e->globalPos());
+    if (MenuShown()) HideMenu();
+}
+
+void TDisplayArea::RunAtPointer(const std::function<void(TDisplayContext&, int, int)>& item) {
+    const int x = PointerX;
+    const int y = PointerY;
+    Run([&item, x, y](TDisplayContext& c) { item(c, x, y); });
+}
+
+void TDisplayArea::SliderPressed(int left) {
+    if (session_.OpenFileCount == 0 || session_.BatchRunning) return;
+    sliderDragging_ = true;
+    FrontBar->resize(120, FrontBar->height());
+    FrontBar->setText(
+        QString::fromStdString(MinuteDateText(PixelToTime(session_, left).Mn, session_.Format)));
+}
+
+void TDisplayArea::SliderMoved(int left) {
+    if (!sliderDragging_) return;
+    FrontBar->move(left, FrontBar->y());
+    FrontBar->setText(QString::fromStdString(FrontBarDragText(session_, left)));
+}
+
+void TDisplayArea::SliderReleased(int left) {
+    if (!sliderDragging_) return;
+    sliderDragging_ = false;
+    Run([left](TDisplayContext& c) { FrontBarRelease(c, left); });
+}
+
+bool TDisplayArea::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Escape && !k->isAutoRepeat()) escDown_ = t == QEvent::KeyPress;
+    }
+    TF* w = Window();
+    if (w && watched == &w->MenuPageControl()) {
+        if (t == QEvent::Hide && !hidingMenu_ && session_.OpenFileCount > 0)
+            QTimer::singleShot(0, this, [this] { Run([](TDisplayContext& c) { MenuHidden(c); }); });
+        if (t == QEvent::Show && w->height() <= 704) w->StatusPanel().hide();
+        if (t == QEvent::Hide) w->StatusPanel().show();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zebo::gui

@@ -15,7 +15,9 @@
 #include "gui/detector/trains_page.h"
 #include "gui/display/control_panel.h"
 #include "gui/display/display_area.h"
+#include "gui/display/display_page.h"
 #include "gui/display/filter_binding.h"
+#include "gui/display/navigation_bar.h"
 #include "gui/display/navigation_page.h"
 #include "gui/display/view_plus_page.h"
 #include "gui/sdcard/upload_page.h"
@@ -77,6 +79,7 @@ void TF::BuildFrame() {
     BigLbl->setMinimumHeight(28);
     connect(BigLbl, &TClickLabel::clicked, this, &TF::ToggleMenuPages);
     v->addWidget(BigLbl);
+    v->addWidget(new TNavigationBar(*this, central));
 
     // The menu pages lie over the top of the display, as the display leaves room for them.
     auto* host = new QWidget(central);
@@ -121,6 +124,7 @@ void TF::BuildPages() {
     AddPage(ResultsPage = new TResultsPage(*this));
     AddPage(ViewPlusPage = new TViewPlusPage(*this));
     AddPage(NavigationPage = new TNavigationPage(*this));
+    AddPage(new TDisplayPage(*this));
     // After the pages: start-up loads the filters once every page has shown its boxes.
     AddHooks(FilterBinder);
     AddHooks(DetectorBinder);

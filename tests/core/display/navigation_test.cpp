@@ -43,7 +43,7 @@ TEST_F(NavigationTest, ShowFromStartThenNextScreensSkipEmptyStretches) {
     EXPECT_EQ(m().ScreenFrom, At(0, 0));
     EXPECT_EQ(s.ScreenCursor, At(1, 6'000'000));
     EXPECT_EQ(Shown(), 3); // 1000 and 8,000,000 of minute 0, 1000 of minute 1
-    EXPECT_EQ(s.FileControls.ScreenStartTimeLbl, FullTimeText(At(0, 0)));
+    EXPECT_EQ(s.FileControls.ScreenStartTimeLbl, ScreenTimeText(At(0, 0)));
     EXPECT_EQ(s.FileControls.ClickCountLbl.rfind("Clicks shown: 3", 0), 0u);
 
     // Next screen: one pixel before the earliest unread click (8,000,000 of minute 1).

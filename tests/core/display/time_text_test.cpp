@@ -53,6 +53,9 @@ TEST(FullTimeText, MicrosecondsWithoutTrailingZeros) {
     EXPECT_EQ(FullTimeText(TRecTime{static_cast<int32_t>(m), 1'000'001}),
               "03/03/2011 10:05:05.000005");
     EXPECT_EQ(FullTimeText(TRecTime{static_cast<int32_t>(m), 0}, true), "'03/03/2011 10:05:00.");
+    EXPECT_EQ(ScreenTimeText(TRecTime{static_cast<int32_t>(m), 0}), "03/03/2011 10:05:00");
+    EXPECT_EQ(ScreenTimeText(TRecTime{static_cast<int32_t>(m), 8'500'000}),
+              "03/03/2011 10:05:42.5");
     // What the paste writes, the go-to box reads back.
     const TRecTime t{static_cast<int32_t>(m), 1'234'567};
     EXPECT_EQ(ParseTypedTime(FullTimeText(t)), t);

@@ -1,0 +1,331 @@
+// The display widget as the window of the display commands: running them, showing what
+// they changed, and what they ask of the window.
+#include "display_area.h"
+
+#include "filter_binding.h"
+
+#include "gui/shell/controls.h"
+#include "gui/shell/files_page.h"
+#include "gui/shell/gui_user_interface.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/status_panel.h"
+
+#include "core/display/axis_controls.h"
+#include "core/display/axis_drawing.h"
+#include "core/display/navigation.h"
+#include "core/display/screen_model.h"
+#include "core/shell/session.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace zebo::gui {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void SetColour(QWidget* w, TColour c) {
+    if (!w) return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(c));
+    w->setPalette(pal);
+}
+
+// The window's UserInterface for a display command: before each message pump the window
+// first shows what has been drawn and written so far.
+class TDisplayUi : public UserInterface {
+public:
+    TDisplayUi(UserInterface& ui, std::function<void()> beforePump)
+        : ui_(ui), beforePump_(std::move(beforePump)) {}
+
+    TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer def) override {
+        beforePump_();
+        return ui_.Ask(text, buttons, def);
+    }
+    void ShowTimedMessage(int ms, const std::string& text) override {
+        ui_.ShowTimedMessage(ms, text);
+    }
+    void ShowMessage(const std::string& text) override {
+        beforePump_();
+        ui_.ShowMessage(text);
+    }
+    std::optional<std::string> AskText(const std::string& prompt,
+                                       const std::string& initial) override {
+        return ui_.AskText(prompt, initial);
+    }
+    std::vector<std::string> ChooseOpenFiles(const std::string& title, const std::string& filter,
+                                             bool multiple,
+                                             const std::string& initialPath) override {
+        return ui_.ChooseOpenFiles(title, filter, multiple, initialPath);
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
+                                              const std::string& initialPath) override {
+        return ui_.ChooseSaveFile(title, filter, initialPath);
+    }
+    std::optional<std::string> ChooseFolder(const std::string& title,
+                                            const std::string& initialFolder) override {
+        return ui_.ChooseFolder(title, initialFolder);
+    }
+    void ProgressStart(const std::string& text, int64_t end, int64_t start) override {
+        ui_.ProgressStart(text, end, start);
+    }
+    void ProgressStep(int64_t position) override {
+        beforePump_();
+        ui_.ProgressStep(position);
+    }
+    void ProgressEnd(const std::string& text) override { ui_.ProgressEnd(text); }
+    void ProcessMessages() override {
+        beforePump_();
+        ui_.ProcessMessages();
+    }
+    bool StopRequested() override { return ui_.StopRequested(); }
+
+private:
+    UserInterface& ui_;
+    std::function<void()> beforePump_;
+};
+
+} // namespace
+
+TF* TDisplayArea::Window() const {
+    return qobject_cast<TF*>(window());
+}
+
+void TDisplayArea::Run(const std::function<void(TDisplayContext&)>& command) {
+    TF* w = Window();
+    if (!w || session_.BatchRunning) return;
+    TFileControls& fc = session_.FileControls;
+    TStatusPanel& status = w->StatusPanel();
+    if (runDepth_ == 0) {
+        // Core writes these or leaves them; they start as the window shows them.
+        fc.ProgressLbl = status.ProgressLbl->text().toStdString();
+        fc.DataPosnLbl = status.DataPosnLbl->text().toStdString();
+        fc.ShowAsLbl = status.ShowAsLbl->text().toStdString();
+        fc.ClickCountLbl = status.ClickCountLbl->text().toStdString();
+        LayOut();
+    }
+    TDisplayUi ui(w->Ui(), [this] {
+        canvas_.End();
+        ShowDisplayControls();
+        update();
+    });
+    TDisplayContext c{session_, ui, canvas_, *this, drawer_};
+    TDisplayContext* outer = context_;
+    context_ = &c;
+    ++runDepth_;
+    command(c);
+    --runDepth_;
+    context_ = outer;
+    canvas_.End();
+    ShowDisplayControls();
+    update();
+}
+
+void TDisplayArea::ShowDisplayControls() {
+    TF* w = Window();
+    if (!w) return;
+    const Session& s = session_;
+    const TDisplayState& d = s.Display;
+    const TAxisState& a = d.Axis;
+    const TFileControls& fc = s.FileControls;
+
+    TStatusPanel& status = w->StatusPanel();
+    status.ProgressLbl->setText(Q(fc.ProgressLbl));
+    status.DataPosnLbl->setText(Q(fc.DataPosnLbl));
+    status.ShowAsLbl->setText(Q(fc.ShowAsLbl));
+    status.ClickCountLbl->setText(Q(fc.ClickCountLbl));
+    if (d.Labels.MenuLblRequests != menuLblSeen_) {
+        menuLblSeen_ = d.Labels.MenuLblRequests;
+        w->MenuLbl->setText(Q(d.Labels.MenuLbl));
+    }
+
+    // The controls of the display, wherever they sit; the program's writes run no handler.
+    auto text = [w](const char* name, const std::string& value) {
+        if (QWidget* c = FindControl(w, QString::fromLatin1(name))) {
+            const QSignalBlocker block(c);
+            if (ControlCaption(c) != Q(value)) SetControlCaption(c, name, Q(value));
+        }
+    };
+    text("TimeResLbl", d.Labels.TimeResLbl);
+    text("YScaleEdit", a.YScaleEditText);
+    text("ZB1DivisorEdit", a.ZB1DivisorEditText);
+    text("File1ScalerLbl", a.File1ScalerLbl);
+    text("TidalOffsetEdit", a.TidalOffsetEditText);
+    text("LineWidthLbl", a.LineWidthLbl);
+    text("SPLfilterLbl", a.SPLfilterLbl);
+    text("MinNToShowEdit", fc.MinNToShowEditText);
+    text("SkipCountLbl", d.Labels.SkipCountLbl);
+    text("SkipFileClickCountLbl", fc.SkipFileClickCountLbl);
+    text("ScreenTimeMinNumberEdit", d.Labels.ScreenTimeMinNumberEdit);
+    text("MinuteNumberTranslatorEdit", d.Labels.MinuteNumberTranslatorEdit);
+    text("DropTimeTextEdit", d.Labels.DropTimeTextEdit);
+    if (QWidget* c = FindControl(w, QStringLiteral("SkipFileClickCountLbl")))
+        c->setToolTip(Q(d.Labels.SkipFileClickCountHint));
+    SetControlEnabled(w, "MinNToShowEdit", a.MinNToShowEditEnabled);
+    SetControlEnabled(w, "SkipCountLbl", a.SkipCountLblEnabled);
+    for (int r = 0; r < kDisplayCount; ++r) {
+        const auto res = static_cast<TDisplay>(r);
+        SetColour(FindControl(w, QString::fromLatin1(ResolutionInfo(res).LabelName)),
+                  ResolutionLabelColour(s, res));
+    }
+    for (int t = 0; t < kYaxisTypeCount; ++t) {
+        QWidget* l = FindControl(w, QString::fromLatin1(YLabelName(static_cast<TYaxisType>(t))));
+        SetColour(l, a.YLabelColour[static_cast<size_t>(t)]);
+        if (l) l->setEnabled(a.YLabelEnabled[static_cast<size_t>(t)]);
+    }
+
+    ScreenStartTimeLbl->setText(Q(fc.ScreenStartTimeLbl));
+    ScreenEndTimeLbl->setText(Q(d.Labels.ScreenEndTimeLbl));
+    for (int k = 1; k <= 7; ++k) {
+        const TColourKeyLabel& key = a.ColourCodeLbl[static_cast<size_t>(k)];
+        QLabel* l = ColourCodeLbl[static_cast<size_t>(k)];
+        l->setText(Q(key.Text));
+        SetColour(l, key.Colour);
+        l->setVisible(key.Visible && s.OpenFileCount > 0);
+    }
+    for (QLabel* l : {ScreenStartTimeLbl, ScreenEndTimeLbl}) SetColour(l, clWhite);
+    PlaceControls();
+    if (w->FilesPage) w->FilesPage->ShowFileControls();
+    if (w->FilterBinder) w->FilterBinder->ShowFilters();
+}
+
+void TDisplayArea::ScheduleSync() {
+    if (syncPending_) return;
+    syncPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        syncPending_ = false;
+        SyncWithSession();
+    });
+}
+
+void TDisplayArea::SyncWithSession() {
+    // Not under a job or a command: those come back here when they end.
+    TF* w = Window();
+    if (!w) return;
+    if (session_.BatchRunning || session_.Mapping || runDepth_ > 0 || w->JobRunning()) {
+        QTimer::singleShot(200, this, [this] { ScheduleSync(); });
+        return;
+    }
+    const TFilters& f = session_.Filters;
+    const bool resized = canvas_.Image().size() != size();
+    const bool filesChanged = [this] {
+        bool changed = false;
+        for (int n = 1; n <= 3; ++n) {
+            const TFileRec& fr = session_.Fs[static_cast<size_t>(n)];
+            const std::string name = fr.Open ? fr.Name : std::string();
+            QString& seen = shownNames_[static_cast<size_t>(n)];
+            if (seen != Q(name)) {
+                seen = Q(name);
+                changed = true;
+            }
+        }
+        return changed;
+    }();
+    const bool redraw = f.RedrawRequests != redrawsSeen_;
+    const bool axes = f.AxisLabelRequests != axisLabelsSeen_;
+    const bool pascals = f.UsePascals != pascalsSeen_;
+    redrawsSeen_ = f.RedrawRequests;
+    axisLabelsSeen_ = f.AxisLabelRequests;
+    pascalsSeen_ = f.UsePascals;
+    if (!resized && !filesChanged && !redraw && !axes && !pascals) return;
+
+    Run([=, this](TDisplayContext& c) {
+        Session& s = c.s;
+        if (s.OpenFileCount == 0) {
+            ClearDisplayToButtonFace(c);
+            return;
+        }
+        if (pascals) ShowSPLasPaClick(c);
+        if (filesChanged || resized || axes) {
+            // The empty frame: bands, titles, scales and keys; a screen shown is drawn again.
+            SetYAxis(c, c.d().Axis.Ytype, false);
+            if (!s.Display.Screen.ScreenShown) {
+                ClearDisplayToButtonFace(c);
+                ClearDisplayAndGrid(c);
+                DrawAxisTitles(c);
+                RecomputeScales(c);
+            }
+        }
+        if (s.Display.Screen.ScreenShown && (redraw || resized)) RefreshBtnClick(c, false);
+    });
+}
+
+bool TDisplayArea::MenuShown() const {
+    TF* w = Window();
+    return w && w->MenuPageControl().isVisible();
+}
+
+void TDisplayArea::HideMenu() {
+    if (!MenuShown()) return;
+    hidingMenu_ = true;
+    Window()->ToggleMenuPages();
+    hidingMenu_ = false;
+    if (context_) MenuHidden(*context_);
+}
+
+void TDisplayArea::FlashMenuLbl(const std::string& text) {
+    TF* w = Window();
+    if (!w) return;
+    QLabel* l = w->MenuLbl;
+    const QString caption = l->text();
+    const QPalette pal = l->palette();
+    QPalette white = pal;
+    white.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(white);
+    for (int i = 0; i < 5; ++i) {
+        l->setText(i % 2 == 0 ? Q(text) : QString());
+        WaitWithMessages(100);
+    }
+    l->setPalette(pal);
+    l->setText(caption);
+}
+
+void TDisplayArea::WaitWithMessages(int ms) {
+    canvas_.End();
+    ShowDisplayControls();
+    update();
+    if (TF* w = Window()) w->WaitWithMessages(ms);
+}
+
+void TDisplayArea::FocusGoOnBtn() {
+    if (QWidget* b = FindControl(Window(), QStringLiteral("GoOnBtn"))) b->setFocus();
+}
+
+void TDisplayArea::MovePointer(int x, int y) {
+    QCursor::setPos(mapToGlobal(QPoint(x, y - kHiddenTop)));
+}
+
+void TDisplayArea::OpenFileCommand() {
+    if (TF* w = Window(); w && w->FilesPage) w->FilesPage->OpenFileSetBtnClick();
+}
+
+void TDisplayArea::ScreenDrawn() {
+    canvas_.End();
+    ShowDisplayControls();
+    repaint();
+}
+
+void TDisplayArea::ApplyStartupDefaults() {
+    if (TF* w = Window()) w->MenuPageControl().installEventFilter(this);
+    canvas_.SetFontFamily(font().family());
+    Run([](TDisplayContext& c) {
+        ZB1DivisorEditChange(c.s, c.d().Axis.ZB1DivisorEditText);
+        YScaleEditChange(c, c.d().Axis.YScaleEditText);
+        MinNToShowEditChange(c.s, c.s.FileControls.MinNToShowEditText);
+        ApplyResolutionControls(c.s);
+        RefreshColourKeys(c.s);
+        UpdateYQuantityName(c.s);
+        RecomputeScales(c);
+        ClearDisplayToButtonFace(c);
+    });
+}
+
+} // namespace zebo::gui

@@ -1,0 +1,210 @@
+#include "gui_test_support.h"
+
+#include "gui/display/display_area.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/files_page.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/status_panel.h"
+
+#include "core/datafiles/file_slots.h"
+#include "core/display/screen_model.h"
+#include "core/display/time_text.h"
+#include "support/fixture_builder.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest/QtTest>
+
+using namespace zebo::gui;
+using zebo::test::TFixtureFile;
+
+namespace {
+
+QString Text(TF& w, const char* name) {
+    QWidget* c = FindControl(&w, QString::fromLatin1(name));
+    return c ? ControlCaption(c) : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+void Click(TF& w, const char* name) {
+    QWidget* c = FindControl(&w, QString::fromLatin1(name));
+    QVERIFY2(c, name);
+    QTest::mouseClick(c, Qt::LeftButton);
+}
+
+QColor LabelColour(TF& w, const char* name) {
+    return FindControl(&w, QString::fromLatin1(name))->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class DisplayTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<zebo::test::TTempDir> dir_;
+    QString zb1_;
+
+    // Ten minutes of a ZB1 file with two clicks a minute, and an empty ZB3 partner.
+    void WriteFileSet() {
+        TFixtureFile zb1(zebo::ftZB1);
+        for (int m = 0; m < 10; ++m)
+            zb1.Minute()
+                .Click(zebo::TZB1Click{1000, 10, 2, 10, 10, 80})
+                .Click(zebo::TZB1Click{8'000'000, 10, 2, 10, 10, 80});
+        zb1.End().Write(dir_->File("deploy.ZB1"));
+        TFixtureFile zb3(zebo::ftZB3);
+        for (int m = 0; m < 10; ++m) zb3.Minute();
+        zb3.End().Write(dir_->File("deploy.ZB3"));
+        zb1_ = QString::fromStdString(dir_->File("deploy.ZB1"));
+    }
+
+    std::unique_ptr<TF> OpenedWindow() {
+        auto w = std::make_unique<TF>();
+        w->resize(1500, 940);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+        w->FilesPage->RunFileCommand([&](zebo::Session& s, zebo::UserInterface& ui) {
+            zebo::OpenFileSet(s, ui, zb1_.toStdString());
+        });
+        w->MenuPageControl().hide();
+        QApplication::processEvents();
+        return w;
+    }
+
+    // The colour of the back buffer at a client point.
+    static QColor At(TDisplayArea& d, int x, int y) {
+        d.Run([](zebo::TDisplayContext&) {}); // the canvas is closed after every command
+        return d.BackBuffer().pixelColor(x, y - TDisplayArea::kHiddenTop);
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<zebo::test::TTempDir>();
+        WriteFileSet();
+    }
+    void cleanup() { dir_.reset(); }
+
+    void showsTheBandsAndMovesThroughTime() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        TDisplayArea& d = w->DisplayArea();
+        auto& s = w->session();
+        const auto& g = s.Display.Geometry;
+        QCOMPARE(g.OpenFiles, 2);
+        // The ZB3 file's band lies above the ZB1 file's, each with its label.
+        QVERIFY(g.Band[2].YOffset < g.Band[1].YOffset);
+        QVERIFY(d.FileLbl[2]->y() < d.FileLbl[1]->y());
+        QCOMPARE(d.FileLbl[1]->text(), QStringLiteral("deploy.ZB1"));
+
+        Click(*w, "StartBtn");
+        const zebo::TRecTime first{static_cast<int32_t>(s.Fs[1].FirstLoggedMin), 0};
+        const int64_t span = zebo::ScreenSpanTicks(s.Display); // 0.1 s a pixel
+        QVERIFY(span > 2 * zebo::kTicksPerMinute && span < 3 * zebo::kTicksPerMinute);
+        auto timeText = [](const zebo::TRecTime& t) {
+            return QString::fromStdString(zebo::ScreenTimeText(t));
+        };
+        QCOMPARE(Text(*w, "ScreenStartTimeLbl"), QStringLiteral("27/01/2014 16:00:00"));
+        QCOMPARE(Text(*w, "ScreenEndTimeLbl"), timeText(zebo::AddTicks(first, span)));
+        // Minutes 0 and 1 with two clicks, minute 2 with its first.
+        QVERIFY(w->StatusPanel().ClickCountLbl->text().startsWith(
+            QStringLiteral("Clicks shown:   f1: 5  f2: 0")));
+        // Black bands, a separator between them, the time axis on white below.
+        const int mid = g.DisplayLeft + g.DisplayWidth / 2 + 3;
+        QCOMPARE(At(d, mid, g.Band[1].YOffset - 5), QColor(Qt::black));
+        QCOMPARE(At(d, mid, g.Band[2].YOffset + 1), QColor(240, 240, 240));
+        QCOMPARE(At(d, g.DisplayRight - 3, g.DisplayBottom + 6), QColor(Qt::white));
+        QVERIFY(!d.FileDataMemo[1]->isVisible()); // a screen covers the lists
+
+        // Without a seek file (opening the set chose the empty ZB3 file), the next screen
+        // starts just before the next unread click, at 16:02:40.
+        Click(*w, "SkipOn2");
+        QCOMPARE(s.SeekFile, 0);
+        Click(*w, "GoOnBtn");
+        QCOMPARE(Text(*w, "ScreenStartTimeLbl"), QStringLiteral("27/01/2014 16:02:39.9"));
+        Click(*w, "GoBackBtn");
+        QCOMPARE(Text(*w, "ScreenEndTimeLbl"), QStringLiteral("27/01/2014 16:02:39.9"));
+
+        // An hour a column: the count screen's times are minutes.
+        Click(*w, "Lbl1h");
+        QCOMPARE(Text(*w, "TimeResLbl"), QStringLiteral("1h"));
+        QCOMPARE(LabelColour(*w, "Lbl1h"), QColor(Qt::red));
+        QCOMPARE(LabelColour(*w, "Lbl100Ms"), QColor(0x28, 0x5A, 0x00));
+        Click(*w, "StartBtn");
+        QCOMPARE(Text(*w, "ScreenStartTimeLbl"), QStringLiteral("27/1/2014 16:00"));
+        QCOMPARE(w->StatusPanel().ProgressLbl->text(), QStringLiteral("END OF DATA  "));
+    }
+
+    void yAxisLabelsAndScale() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        Click(*w, "asICILbl");
+        QCOMPARE(LabelColour(*w, "asICILbl"), QColor(Qt::red));
+        QCOMPARE(w->BigLbl->text(), QStringLiteral("ICI                "));
+        QCOMPARE(Text(*w, "ColourCodeLbl1"), QStringLiteral("High Q"));
+        auto* scale = qobject_cast<QLineEdit*>(FindControl(w.get(), QStringLiteral("YScaleEdit")));
+        QVERIFY(scale);
+        scale->selectAll();
+        QTest::keyClicks(scale, QStringLiteral("abc"));
+        QCOMPARE(scale->text(), QStringLiteral("2.0"));
+        scale->selectAll();
+        QTest::keyClicks(scale, QStringLiteral("3,5"));
+        QCOMPARE(w->session().Display.Axis.YScale, 3.5F);
+        Click(*w, "F6Btn"); // the interval view halves its own scaler
+        QCOMPARE(w->session().Display.Axis.ICIYscaler, 1.0F);
+        QCOMPARE(scale->text(), QStringLiteral("3,5"));
+    }
+
+    void popUpMenuSelectsAtThePointer() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        TDisplayArea& d = w->DisplayArea();
+        Click(*w, "Lbl1min"); // 300 and more one-minute columns
+        Click(*w, "StartBtn");
+        const auto& g = w->session().Display.Geometry;
+        auto popUpAt = [&](int x, int clientY) {
+            const QPoint p(x, clientY - TDisplayArea::kHiddenTop);
+            QContextMenuEvent e(QContextMenuEvent::Mouse, p, d.mapToGlobal(p));
+            QApplication::sendEvent(&d, &e);
+            QTRY_VERIFY(d.ZoomMenu->isVisible());
+        };
+        // The fourth column is the range's fourth minute.
+        popUpAt(g.DisplayLeft + 3 * 3 + 1, g.Band[1].YOffset - 50);
+        d.SetSelecStartItem->trigger();
+        d.ZoomMenu->close();
+        auto& s = w->session();
+        QVERIFY(s.SelectionInForce);
+        QCOMPARE(s.RangeStartMin, s.Fs[1].FirstLoggedMin + 3);
+        QCOMPARE(s.Fs[2].FirstProcessMin, s.RangeStartMin);
+        QCOMPARE(Text(*w, "RangeLbl"), QStringLiteral("Range 7m (selection)"));
+        popUpAt(g.DisplayLeft + 10, g.Band[2].YOffset - 50);
+        QVERIFY(d.ClearSelectionItem->isEnabled());
+        d.ClearSelectionItem->trigger();
+        d.ZoomMenu->close();
+        QVERIFY(!s.SelectionInForce);
+        QCOMPARE(Text(*w, "RangeLbl"), QStringLiteral("Range 10m (full range)"));
+    }
+
+    void typedTimeIsCentred() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        auto* box =
+            qobject_cast<QLineEdit*>(FindControl(w.get(), QStringLiteral("DropTimeTextEdit")));
+        QVERIFY(box);
+        QTest::keyClicks(box, QStringLiteral("27/01/2014 16:05:00"));
+        Click(*w, "GoToTimeBtn");
+        // Half a screen either side.
+        const zebo::TRecTime t = *zebo::ParseTypedTime("27/01/2014 16:05:00");
+        const int64_t half = zebo::HalfSpanTicks(w->session().Display);
+        QCOMPARE(Text(*w, "ScreenStartTimeLbl"),
+                 QString::fromStdString(zebo::ScreenTimeText(zebo::AddTicks(t, -half))));
+        QCOMPARE(Text(*w, "ScreenEndTimeLbl"),
+                 QString::fromStdString(zebo::ScreenTimeText(zebo::AddTicks(t, half))));
+    }
+};
+
+QTEST_MAIN(DisplayTest)
+#include "display_test.moc"
