@@ -38,6 +38,9 @@ namespace {
 constexpr int32_t kMinBlockForTrains = 161; // a minute record and at least four clicks
 constexpr size_t kReportMemoLimit = 10'000;
 constexpr int kEndMarkerBytes = 80;
+// A logger records at most 65,536 clicks a minute: a longer block means an index that does not
+// fit the file.
+constexpr int64_t kMaxBlockBytes = int64_t{65'536 + 1} * kZB2RecBytes;
 
 class TFileFinder {
 public:
@@ -105,7 +108,7 @@ std::string ClockText(std::time_t t, const TFormatSettings& format) {
 
 bool TFileFinder::ReadBlock(int64_t from, int64_t to) {
     const int64_t len = (to - from) / kZB2RecBytes * kZB2RecBytes;
-    if (len < kZB2RecBytes) return false;
+    if (len < kZB2RecBytes || len > kMaxBlockBytes) return false;
     if (minute_.Buf.size() < static_cast<size_t>(len)) minute_.Buf.resize(static_cast<size_t>(len));
     size_t got = 0;
     const TIoStatus s = zb2_.ReadAt(from, minute_.Buf.data(), static_cast<size_t>(len), got);

@@ -135,8 +135,9 @@ void TTrainTracker::OfferToTrain(int slot, const tTDAClk& k) {
     }
 }
 
-// A train still waiting for its second click after many louder clicks: its first window is
-// moved far out once, unless other clicks of its frequency were also seen.
+// A one-click train that has counted many clicks between: the first time, its first window
+// moves out to sixteen times the time since its click (the count carried into pTwn); the next
+// time it is cleared. After sonar the allowance is four times larger.
 void TTrainTracker::RepositionOneClickTrain(int slot, const tTDAClk& k) {
     TC2rec& t = table_[slot];
     const bool fewBetween = t.PriorSonarRisk == 0 ? t.pTwn < params_.FPL : t.pTwn < 4 * params_.FPL;

@@ -317,6 +317,46 @@ TEST(TrainsPage, ZB2BatchMakesOnlyZB2Files) {
     EXPECT_TRUE(p.Page.Outcomes().at(0).ZB2Made);
 }
 
+// Stand-ins for a train finder that cannot write its file, and one that meets a read error
+// after finishing the file with what it read.
+TFindTrainsStatus CannotWrite(const TFindTrainsInput& in, TFindTrainsOutput&, Session&,
+                              UserInterface&) {
+    const std::vector<uint8_t> half(40, 254);
+    in.ZB3->Write(half.data(), half.size());
+    return TFindTrainsStatus::WriteError;
+}
+
+TFindTrainsStatus ReadFails(const TFindTrainsInput& in, TFindTrainsOutput& out, Session& s,
+                            UserInterface& ui) {
+    CopyMinutes(in, out, s, ui);
+    return TFindTrainsStatus::ReadError;
+}
+
+TEST(TrainsPage, AZB3FileThatCannotBeWrittenIsNotKeptAndEndsTheBatch) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    WriteZB1(d.File("b.ZB1"));
+    test::WriteBytes(d.File("a.ZB3"), {1, 2, 3}); // an older result stays
+    TPage p;
+    p.Page.TrainFinder = CannotWrite;
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1"), d.File("b.ZB1")}, false);
+    EXPECT_EQ(test::ReadBytes(d.File("a.ZB3")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(FileExists(d.File("a.ZB3.tmp")));
+    EXPECT_TRUE(p.Ui.WasShown("Failed to create ZB3 file"));
+    ASSERT_EQ(p.Page.Outcomes().size(), 1u); // the batch stopped
+    EXPECT_TRUE(p.Page.Outcomes()[0].Failed);
+    EXPECT_TRUE(p.Ui.WasShown("Error in train detection process in file " + d.File("a.ZB2")));
+
+    // A read error leaves a finished file, but the file is reported as failed.
+    TPage r;
+    r.Page.TrainFinder = ReadFails;
+    r.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("b.ZB1")}, false);
+    EXPECT_TRUE(r.Ui.WasShown("EreadError in FindTrains"));
+    ASSERT_EQ(r.Page.Outcomes().size(), 1u);
+    EXPECT_TRUE(r.Page.Outcomes()[0].Failed);
+    EXPECT_EQ(test::ReadBytes(d.File("b.ZB3")).size(), 720u + 3 * 40 + 80);
+}
+
 TEST(TrainsPage, SingleFileCommandsWorkOnSlotOne) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
