@@ -250,7 +250,10 @@ private slots:
         QTimer watch;
         bool pressed = false;
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (!pressed && p.MinutesReadLbl->text() == QStringLiteral("20m")) {
+            const QString read = p.MinutesReadLbl->text(); // "19m", "20m", ..., "1h 5m"
+            const bool twenty = read.contains(QLatin1Char('h')) ||
+                                (read.endsWith(QLatin1Char('m')) && read.chopped(1).toInt() >= 20);
+            if (!pressed && twenty) {
                 pressed = true;
                 QTest::mouseClick(w_->StatusPanel().StopShowBtn, Qt::LeftButton);
             }
