@@ -153,6 +153,38 @@ private slots:
         QCOMPARE(Text("File2Lbl"), QStringLiteral("deploy.ZB3"));
     }
 
+    void stopEndsTheBatch() {
+        TTrainsPage& p = *w_->TrainsPage;
+        // STOP as soon as the ZB2 file is being made.
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (Text("ProgressLbl").startsWith(QStringLiteral("Making ")) &&
+                !w_->session().StopFlag)
+                QTest::mouseClick(w_->StatusPanel().StopShowBtn, Qt::LeftButton);
+        });
+        watch.start(0);
+        TDialogScript script;
+        script.Answer(QStringLiteral("Do you wish to select all files"), QMessageBox::No)
+            .Answer(QStringLiteral("Do you wish to skip files"), QMessageBox::No)
+            .Choose(QString::fromStdString(zb1_));
+        script.Start();
+        QTest::mouseClick(p.FindTrainsInBatchBtn, Qt::LeftButton);
+        script.Stop();
+        watch.stop();
+        QVERIFY2(script.Done(), qPrintable(script.Describe()));
+
+        QCOMPARE(Text("ProgressLbl"), QStringLiteral("VESKA classification completed. Summary on "
+                                                     "Results page.  Process aborted"));
+        QVERIFY(w_->session().DataMemo().Lines().back().find("Process aborted") !=
+                std::string::npos);
+        // The stopped file's ZB2 file is incomplete and goes; no ZB3 file was begun.
+        QVERIFY(!zebo::FileExists(dir_->File("deploy.ZB2")));
+        QVERIFY(!zebo::FileExists(dir_->File("deploy.ZB3")));
+        QVERIFY(!w_->session().StopFlag); // the next job starts afresh
+        QVERIFY(p.FindTrainsInBatchBtn->isEnabled());
+        QVERIFY(!w_->ControlPanel->isHidden());
+    }
+
     void theZB2CommandsOfFile1InAdministratorMode() {
         TTrainsPage& p = *w_->TrainsPage;
         QVERIFY(p.ZB2Btn->isEnabled());
