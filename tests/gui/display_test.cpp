@@ -186,6 +186,11 @@ private slots:
         d.ZoomMenu->close();
         QVERIFY(!s.SelectionInForce);
         QCOMPARE(Text(*w, "RangeLbl"), QStringLiteral("Range 10m (full range)"));
+        // A file's duration: its saved endpoints become the range.
+        Click(*w, "Duration1Lbl");
+        QVERIFY(s.SelectionInForce);
+        QCOMPARE(s.RangeStartMin, s.Fs[1].StoredFirstProcessMin);
+        QCOMPARE(s.RangeEndMin, s.Fs[1].StoredLastProcessMin);
     }
 
     void typedTimeIsCentred() {

@@ -265,11 +265,6 @@ void TDisplayArea::paintEvent(QPaintEvent*) {
         p.setPen(QPen(QColor(255, 255, 0), 5));
         p.drawLine(dragStartX_, 106 - kHiddenTop, dragX_, 106 - kHiddenTop);
     }
-    // Filter changes ask for a redraw by counting up; they are served after the paint.
-    const TFilters& f = session_.Filters;
-    if (f.RedrawRequests != redrawsSeen_ || f.AxisLabelRequests != axisLabelsSeen_ ||
-        f.UsePascals != pascalsSeen_ || canvas_.Image().size() != size())
-        ScheduleSync();
 }
 
 void TDisplayArea::resizeEvent(QResizeEvent*) {
@@ -362,6 +357,10 @@ bool TDisplayArea::eventFilter(QObject* watched, QEvent* event) {
     if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Escape && !k->isAutoRepeat()) escDown_ = t == QEvent::KeyPress;
+    }
+    if (t == QEvent::MouseButtonRelease && watched->property("zeboSlot").isValid()) {
+        const int slot = watched->property("zeboSlot").toInt();
+        Run([slot](TDisplayContext& c) { DurationLblClick(c.s, slot); });
     }
     TF* w = Window();
     if (w && watched == &w->MenuPageControl()) {

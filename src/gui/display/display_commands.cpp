@@ -314,7 +314,19 @@ void TDisplayArea::ScreenDrawn() {
 }
 
 void TDisplayArea::ApplyStartupDefaults() {
-    if (TF* w = Window()) w->MenuPageControl().installEventFilter(this);
+    if (TF* w = Window()) {
+        w->MenuPageControl().installEventFilter(this);
+        // Filter changes may ask for a redraw, new axis labels or amplitudes in Pa.
+        if (w->FilterBinder)
+            connect(w->FilterBinder, &TFilterBinder::FiltersShown, this,
+                    &TDisplayArea::ScheduleSync);
+        // A click on a file's duration makes its saved endpoints the range.
+        for (int n = 1; n <= 3; ++n)
+            if (QWidget* l = FindControl(w, QStringLiteral("Duration%1Lbl").arg(n))) {
+                l->setProperty("zeboSlot", n);
+                l->installEventFilter(this);
+            }
+    }
     canvas_.SetFontFamily(font().family());
     Run([](TDisplayContext& c) {
         ZB1DivisorEditChange(c.s, c.d().Axis.ZB1DivisorEditText);
