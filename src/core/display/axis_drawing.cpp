@@ -73,10 +73,10 @@ void DrawTimeAxis(TDisplayContext& c) {
     cv.Font.Colour = clBlack;
     cv.Font.Escapement = 0;
     for (int k = 0;; ++k) {
-        const int x = g.DisplayLeft + TimeAxisLabelOffset(res, k, d.Options.AsDistances);
+        const int x = g.DisplayLeft + TimeAxisLabelOffset(res, k, d.Options.On(doAsDistances));
         if (x >= g.DisplayRight) break;
         cv.Line(x, g.DisplayBottom, x, g.DisplayBottom + 4);
-        cv.TextOut(x, g.DisplayBottom, TimeAxisLabel(res, k, d.Options.AsDistances));
+        cv.TextOut(x, g.DisplayBottom, TimeAxisLabel(res, k, d.Options.On(doAsDistances)));
     }
     cv.Brush.Style = bsSolid;
     if (!d.Axis.ImageCopyMode) {
@@ -210,7 +210,7 @@ void RecomputeScales(TDisplayContext& c) {
 
     // 5, 6. The Y labels, and the temperature scale of the count display.
     DrawYLabels(c);
-    if (!high && d.Options.ShowTemps) DrawTemperatureLabels(c);
+    if (!high && d.Options.On(doShowTemps)) DrawTemperatureLabels(c);
 }
 
 void DrawAxisTitles(TDisplayContext& c) {

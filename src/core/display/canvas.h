@@ -97,6 +97,7 @@ inline constexpr TColour clSilver = 0xC0C0C0;
 inline constexpr TColour clGray = 0x808080;
 inline constexpr TColour clMaroon = 0x000080;
 inline constexpr TColour clNavy = 0x800000;
+inline constexpr TColour clBlue = 0xFF0000;
 inline constexpr TColour clFuchsia = 0xFF00FF;
 inline constexpr TColour clBtnFace = 0xF0F0F0;
 inline constexpr TColour clWindow = 0xFFFFFF;

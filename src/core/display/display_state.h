@@ -43,15 +43,31 @@ struct TScreenCounts {
     std::array<int, 11> MinuteAngle{}; // angle of each minute on the screen, -2 unknown
 };
 
-// The check boxes the drawing reads.
+// The check boxes of the display that the drawing reads.
+enum TDisplayOption {
+    doWhiteScreen,
+    doBlackLines,
+    doShowBandsAsQclass, // "colour by bandN"
+    doShowTrnasKhz,      // "colour by train"
+    doShadeByBW,
+    doShadeByNcyc,
+    doColourByEnc,
+    doShowSonarRisk,
+    doSedNoiseChk, // "sediment transport noise"
+    doShowTemps,   // "deg C"
+    doShowTempsGrid,
+    doShowSwitch, // angle trace
+    doCentraliseMouse,
+    doAsTimes,
+    doAsDistances,
+    doCount
+};
+
 struct TDisplayOptions {
-    bool WhiteScreen = false;
-    bool BlackLines = false;
-    bool CentraliseMouse = false;
-    bool AsDistances = false; // time axis in metres at the finest resolutions
-    bool ShowTemps = false;   // "deg C"
-    bool ShowSwitch = false;  // angle trace
-    bool ShowSonarRisk = false;
+    std::array<bool, doCount> Checked{};
+    bool On(TDisplayOption o) const { return Checked[static_cast<size_t>(o)]; }
+    void Set(TDisplayOption o, bool on) { Checked[static_cast<size_t>(o)] = on; }
+    TDisplayOptions() { Set(doAsTimes, true); }
 };
 
 // The time slider FrontBar.

@@ -78,7 +78,7 @@ void ClearDisplayAndGrid(TDisplayContext& c) {
     TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     TCanvas& cv = c.canvas;
-    const bool white = d.Options.WhiteScreen;
+    const bool white = d.Options.On(doWhiteScreen);
     cv.Brush = TCanvasBrush{white ? clWhite : clBlack, bsSolid};
     cv.FillRect(TRect{g.DisplayLeft, kDisplayTop, g.DisplayRight, g.DisplayBottom});
     if (!white) {

@@ -93,7 +93,7 @@ void DrawNextClickScreens(TDisplayContext& c) {
             c.drawer.DrawClickScreen(c);
             if (d.Counts.ClicksInThisScreen[static_cast<size_t>(seek)] == 0)
                 ShowScreen(c, d.Geometry.DisplayLeft, smEarlier);
-            if (d.Options.CentraliseMouse)
+            if (d.Options.On(doCentraliseMouse))
                 c.host.MovePointer(d.Geometry.DisplayRight / 2 + 11, 116);
         } else {
             break;

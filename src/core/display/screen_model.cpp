@@ -44,7 +44,7 @@ void LayOutDisplay(Session& s) {
         f.FileYaxisType =
                 YTypeAppliesTo(d.Axis.Ytype, f.FileType == ftZB3) ? d.Axis.Ytype : tyAvFreq;
     }
-    d.LayoutInputs.TracesOn = d.Options.ShowSwitch || d.Options.ShowSonarRisk;
+    d.LayoutInputs.TracesOn = d.Options.On(doShowSwitch) || d.Options.On(doShowSonarRisk);
     d.Geometry = LayoutDisplay(d.LayoutInputs);
 }
 

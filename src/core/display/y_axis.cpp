@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "filter_set.h"
+#include "palettes.h"
 
 #include "../shell/text_helpers.h"
 
@@ -52,13 +53,8 @@ void KHzKey(std::array<TColourKeyLabel, 8>& k, const char* unit) {
 void QualityKey(std::array<TColourKeyLabel, 8>& k, const char* mod) {
     k[1] = {"High Q", clRed, true};
     k[2] = {mod, clYellow, true};
-    k[3] = {"Low Q", kQClass1Colour, true};
+    k[3] = {"Low Q", kQualityColour1, true};
     k[4] = {"Doubtful", clSilver, true};
-}
-
-// The group colours of the six-group count views, for their keys.
-TColour GroupColour(int group) {
-    return EnvelopeColourTable()[static_cast<size_t>(5 * group - 3)];
 }
 
 void SpeciesKey(std::array<TColourKeyLabel, 8>& k, const TColourKeyContext& c) {

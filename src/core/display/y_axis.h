@@ -27,7 +27,6 @@ inline constexpr int kYaxisTypeCount = 10;
 const char* YLabelName(TYaxisType t);
 
 inline constexpr TColour kUnselectedLabelColour = 0x005A28;
-inline constexpr TColour kQClass1Colour = 0x008246; // Lo quality: red 70, green 130
 
 struct TColourKeyLabel {
     std::string Text;

@@ -12,10 +12,12 @@
 
 #include "core/display/axis_controls.h"
 #include "core/display/axis_drawing.h"
+#include "core/display/display_options.h"
 #include "core/display/navigation.h"
 #include "core/display/screen_model.h"
 #include "core/shell/session.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -180,6 +182,15 @@ void TDisplayArea::ShowDisplayControls() {
         QWidget* l = FindControl(w, QString::fromLatin1(YLabelName(static_cast<TYaxisType>(t))));
         SetColour(l, a.YLabelColour[static_cast<size_t>(t)]);
         if (l) l->setEnabled(a.YLabelEnabled[static_cast<size_t>(t)]);
+    }
+
+    for (int i = 0; i < doCount; ++i) {
+        const auto o = static_cast<TDisplayOption>(i);
+        if (auto* box = qobject_cast<QAbstractButton*>(
+                FindControl(w, QString::fromLatin1(DisplayOptionName(o))))) {
+            const QSignalBlocker block(box);
+            box->setChecked(d.Options.On(o));
+        }
     }
 
     ScreenStartTimeLbl->setText(Q(fc.ScreenStartTimeLbl));

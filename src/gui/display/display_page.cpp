@@ -7,6 +7,7 @@
 
 #include "core/display/axis_controls.h"
 #include "core/display/axis_drawing.h"
+#include "core/display/display_options.h"
 #include "core/display/navigation.h"
 #include "core/display/time_range.h"
 #include "core/shell/session.h"
@@ -79,22 +80,18 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
             run([](TDisplayContext& c) { LineWidthLblClick(c.s); }));
     grid->addWidget(lineWidth, row++, 0, 1, 2);
 
-    auto option = [&](const char* name, const QString& caption, bool TDisplayOptions::*field) {
-        QCheckBox* box = NewCheckBox(this, name, caption);
-        connect(box, &QCheckBox::clicked, this, [&w, field](bool checked) {
-            w.DisplayArea().Run([=](TDisplayContext& c) { c.d().Options.*field = checked; });
+    // The display's check boxes; ticking one may change others (shown after each command).
+    auto* options = new QGridLayout;
+    for (int i = 0; i < doCount; ++i) {
+        const auto o = static_cast<TDisplayOption>(i);
+        QCheckBox* box = NewCheckBox(this, DisplayOptionName(o), tr(DisplayOptionCaption(o)),
+                                     w.session().Display.Options.On(o));
+        connect(box, &QCheckBox::clicked, this, [&w, o](bool checked) {
+            w.DisplayArea().Run([=](TDisplayContext& c) { DisplayOptionClick(c, o, checked); });
         });
-        grid->addWidget(box, row++, 0, 1, 2);
-        return box;
-    };
-    option("WhiteScreen", tr("white screen"), &TDisplayOptions::WhiteScreen);
-    option("CentraliseMouse", tr("pointer to the centre after a seek"),
-           &TDisplayOptions::CentraliseMouse);
-    // One box: the time axis shows either times or distances.
-    QCheckBox* distances =
-        option("AsDistances", tr("time axis as distance"), &TDisplayOptions::AsDistances);
-    connect(distances, &QCheckBox::clicked, this,
-            run([](TDisplayContext& c) { RecomputeScales(c); }));
+        options->addWidget(box, i / 3, i % 3);
+    }
+    grid->addLayout(options, 0, 3, row + 6, 1, Qt::AlignTop);
 
     QPushButton* start = NewButton(this, "SetSelectionStartBtn", tr("Set selection start"));
     connect(start, &QPushButton::clicked, this, [&w] {
@@ -134,7 +131,7 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
             run([](TDisplayContext& c) { ShowColoursLblClick(c); }));
     grid->addWidget(palette, row++, 0, 1, 2);
 
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
 }
 
