@@ -30,6 +30,8 @@ public:
     virtual void OpenFileCommand() {}
     // A screen has just been drawn: the window may show it before the next one.
     virtual void ScreenDrawn() {}
+    // Puts text on the clipboard (the raw click table).
+    virtual void CopyToClipboard(const std::string& /*text*/) {}
 };
 
 // The drawing of one screen, called by navigation once the files are sought: the click

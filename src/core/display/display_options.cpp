@@ -32,6 +32,14 @@ constexpr std::array<TOptionText, doCount> kOptions{{
     {"CentraliseMouse", "pointer to the centre after a seek"},
     {"AsTimes", "as times"},
     {"AsDistances", "as distance"},
+    {"ShowEndFreq", "end kHz"},
+    {"ShowNfused", "N fused"},
+    {"DottedMarks", "marked clicks dotted"},
+    {"SuppressTimeErrors", "hide time errors"},
+    {"ShowSightings", "annotations"},
+    {"PutLineValsInResults", "put displayed values in Results"},
+    {"ShowTopLineMean", "av SPL"},
+    {"NameInRawData", "+name in raw data"},
 }};
 
 } // namespace

@@ -30,6 +30,9 @@ struct TScreenModel {
     int64_t MinutesSkipped = 0; // by the last seek, shown once in the status line
     bool ScreenShown = false;   // a screen has been drawn since the files last changed
     bool DrawingCountScreen = false;
+    // Pointer position at the last pointer event over the display (client pixels).
+    int PointerX = 0;
+    int PointerY = 0;
 };
 
 // What the drawing of the last screen counted, per slot 1..3; navigation reads it.
@@ -60,6 +63,15 @@ enum TDisplayOption {
     doCentraliseMouse,
     doAsTimes,
     doAsDistances,
+    // The click display's boxes.
+    doShowEndFreq,
+    doShowNfused,
+    doDottedMarks,        // "marked clicks dotted"
+    doSuppressTimeErrors, // "hide time errors"
+    doShowSightings,      // "annotations"
+    doPutLineValsInResults,
+    doShowTopLineMean, // "av SPL"
+    doNameInRawData,   // "+name in raw data"
     doCount
 };
 
@@ -94,6 +106,14 @@ struct TDisplayLabels {
     bool TimeAxisVisible = true;
 };
 
+// What the click display reads besides the check boxes, and what it leaves for the window.
+struct TClickDisplayState {
+    int TargetCalibAmp = 25; // TargetCalibAmpEdit: the "av SPL" threshold
+    std::string TargetCalibAmpEditText = "25";
+    std::string AveSplLbl;               // the "av SPL" result of the last screen
+    bool OmitSpreadsheetHeaders = false; // "omit headers"
+};
+
 // The display: the screen model, the geometry, the axes and the history.
 struct TDisplayState {
     TScreenModel Screen;
@@ -104,6 +124,7 @@ struct TDisplayState {
     TScreenCounts Counts;
     TDisplayOptions Options;
     TDisplayLabels Labels;
+    TClickDisplayState Click;
     // The files the display last laid out, to notice files that have just been opened.
     std::array<std::string, 4> LaidOutName;
 };
