@@ -8,6 +8,7 @@
 #include "core/datafiles/file_controls.h"
 #include "core/display/axis_controls.h"
 #include "core/display/axis_drawing.h"
+#include "core/display/click_display.h"
 #include "core/display/navigation.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_range.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -172,6 +174,10 @@ void TDisplayArea::BuildMenu() {
     connect(GoToStoredTimeItem, &QAction::triggered, this, [this] {
         RunAtPointer([](TDisplayContext& c, int, int y) { GoToStoredTimeBtnClick(c, y); });
     });
+    ClipRawDataItem = item("ClipRawData", QStringLiteral("    Put raw data into clipboard"));
+    connect(ClipRawDataItem, &QAction::triggered, this, [this] {
+        RunAtPointer([](TDisplayContext& c, int, int y) { ClipRawDataClick(c, y); });
+    });
     CloseThisFileItem = item("CloseThisFileItem", QStringLiteral("    Close this File"));
     connect(CloseThisFileItem, &QAction::triggered, this, [this] {
         LayOut();
@@ -267,6 +273,10 @@ void TDisplayArea::paintEvent(QPaintEvent*) {
     }
 }
 
+void TDisplayArea::CopyToClipboard(const std::string& text) {
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
 void TDisplayArea::resizeEvent(QResizeEvent*) {
     ScheduleSync();
 }
@@ -308,6 +318,8 @@ void TDisplayArea::mouseReleaseEvent(QMouseEvent* e) {
 void TDisplayArea::contextMenuEvent(QContextMenuEvent* e) {
     PointerX = e->pos().x();
     PointerY = e->pos().y() + kHiddenTop;
+    session_.Display.Screen.PointerX = PointerX;
+    session_.Display.Screen.PointerY = PointerY;
     LayOut();
     const TDisplayGeometry& g = session_.Display.Geometry;
     e->accept();
@@ -315,8 +327,9 @@ void TDisplayArea::contextMenuEvent(QContextMenuEvent* e) {
         PointerY > g.DisplayBottom)
         return;
     const bool files = session_.OpenFileCount > 0 && !session_.BatchRunning;
-    for (QAction* a : {SetSelecStartItem, SetSelecEndItem, ClearSelectionItem,
-                       DownscaleFile1countsItem, SaveGoToTimeItem, GoToStoredTimeItem})
+    for (QAction* a :
+         {SetSelecStartItem, SetSelecEndItem, ClearSelectionItem, DownscaleFile1countsItem,
+          SaveGoToTimeItem, GoToStoredTimeItem, ClipRawDataItem})
         a->setEnabled(files);
     ClearSelectionItem->setEnabled(files && session_.SelectionInForce);
     // A batch job opens and closes the slots itself; a vacant row has nothing to close.

@@ -6,6 +6,7 @@
 
 #include "core/display/display_context.h"
 #include "core/display/frame_drawer.h"
+#include "core/display/screen_drawer.h"
 
 #include <QImage>
 #include <array>
@@ -66,6 +67,7 @@ public:
     QAction* SaveGoToTimeItem;
     QAction* GoToStoredTimeItem;
     QAction* CloseThisFileItem;
+    QAction* ClipRawDataItem;
     QAction* CloseMenuItem;
     std::array<QLabel*, 4> FileLbl{};              // 1..3
     std::array<QPlainTextEdit*, 4> FileDataMemo{}; // 1..3
@@ -88,6 +90,7 @@ public:
     void MovePointer(int x, int y) override;
     void OpenFileCommand() override;
     void ScreenDrawn() override;
+    void CopyToClipboard(const std::string& text) override;
 
     // TPageHooks.
     void ApplyStartupDefaults() override;
@@ -120,7 +123,7 @@ private:
 
     Session& session_;
     TQtCanvas canvas_;
-    TFrameScreenDrawer drawer_;
+    TDataScreenDrawer drawer_;
     TDisplayContext* context_ = nullptr; // the command running, if any
     int runDepth_ = 0;
     bool syncPending_ = false;

@@ -2,9 +2,9 @@
 
 #include "core/datafiles/reader_test_support.h"
 #include "core/display/display_context.h"
-#include "core/display/frame_drawer.h"
 #include "core/display/navigation.h"
 #include "core/display/recording_canvas.h"
+#include "core/display/screen_drawer.h"
 #include "core/display/screen_model.h"
 
 #include <functional>
@@ -41,9 +41,11 @@ public:
     }
     void OpenFileCommand() override { ++OpenCommands; }
     void ScreenDrawn() override { ++ScreensDrawn; }
+    void CopyToClipboard(const std::string& text) override { Clipboard.push_back(text); }
+    std::vector<std::string> Clipboard;
 };
 
-// A session with files, a recording canvas, the fake window and the frame drawer; the
+// A session with files, a recording canvas, the fake window and the window's drawer; the
 // display laid out for a window of 900 + 68 pixels (a 900-pixel display) by 700.
 class DisplayTest : public ReaderTest {
 protected:
@@ -68,7 +70,7 @@ protected:
 
     TRecordingCanvas canvas;
     TFakeHost host;
-    TFrameScreenDrawer drawer;
+    TDataScreenDrawer drawer;
     TDisplayContext c{s, ui, canvas, host, drawer};
 };
 
