@@ -1,6 +1,7 @@
 #include "screen_drawer.h"
 
 #include "click_display.h"
+#include "count_display.h"
 #include "frame_drawer.h"
 
 namespace zebo {
@@ -10,7 +11,7 @@ void TDataScreenDrawer::DrawClickScreen(TDisplayContext& c) {
 }
 
 void TDataScreenDrawer::DrawCountScreen(TDisplayContext& c, bool fromFastForward) {
-    TFrameScreenDrawer().DrawCountScreen(c, fromFastForward);
+    DrawCountScreenContent(c, fromFastForward);
 }
 
 } // namespace zebo
