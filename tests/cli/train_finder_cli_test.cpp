@@ -80,6 +80,29 @@ WrittenTrains(const std::vector<uint8_t>& z) {
     return trains;
 }
 
+// The written trains with the class byte (36) of their clicks.
+struct TClassedTrain {
+    std::vector<int64_t> Ticks;
+    int Class = 0;
+};
+std::map<std::pair<int64_t, int>, TClassedTrain>
+WrittenClassedTrains(const std::vector<uint8_t>& z) {
+    std::map<std::pair<int64_t, int>, TClassedTrain> trains;
+    int64_t minute = -1;
+    for (size_t p = 720; p + 40 <= z.size() && z[p + 39] != 255; p += 40) {
+        const uint8_t* r = z.data() + p;
+        if (r[39] == 254) {
+            ++minute;
+        } else if (r[39] >= 5 && r[39] <= 127) {
+            const int64_t t = (int64_t{r[0]} << 16) | (int64_t{r[1]} << 8) | r[2];
+            TClassedTrain& train = trains[{minute, r[39]}];
+            train.Ticks.push_back(minute * 12'000'000 + t);
+            train.Class = r[36];
+        }
+    }
+    return trains;
+}
+
 // Which simulated train each written train's clicks mostly lie in, and how many written clicks
 // lie in no simulated train, or in a burst of noise (sediment transport).
 struct TMatch {
@@ -160,12 +183,38 @@ TEST(TrainFinderDeployment, TheProcessCommandWritesACompleteZB3FileOfSimulatedTr
     EXPECT_EQ(minutes(z3), minutes(z2));
     EXPECT_EQ(minutes(z3), 480u);
 
-    // With every train "?" only trains standing alone in their minutes get through; those that
-    // do are simulated trains.
+    // The classes: NBHF trains lie in simulated porpoise trains, 'Dolphins' trains in dolphin
+    // trains; sonar and noise give no cetacean train of Mod or Hi quality. A sonar risk is
+    // stored as unclassed.
     const auto truth = ReadTruth(d.Dir.File("card/truth.tsv"), d.Header(d.ZB3).FirstLoggedMin());
-    const TMatch m = Match(truth, WrittenTrains(z3));
-    ASSERT_GT(m.Clicks, 0);
-    EXPECT_LE((m.Outside + m.InNoiseBursts) * 20, m.Clicks) << m.Outside << " of " << m.Clicks;
+    std::map<std::string, std::array<int64_t, 5>> modHiBySp; // clicks, by simulated kind
+    int64_t riskStored = 0;
+    for (const auto& [key, train] : WrittenClassedTrains(z3)) {
+        std::map<std::string, int> votes;
+        for (const int64_t t : train.Ticks) {
+            std::string kind = "none";
+            for (const TTruthTrain& k : truth)
+                if (k.From <= t && t <= k.To) kind = k.Kind;
+            ++votes[kind];
+        }
+        const std::string kind = std::max_element(votes.begin(), votes.end(), [](auto a, auto b) {
+                                     return a.second < b.second;
+                                 })->first;
+        const int q = train.Class & 3;
+        const int sp = (train.Class >> 4) & 7;
+        if (sp > 3) ++riskStored;
+        if (q >= 2 && sp <= 3)
+            modHiBySp[kind][static_cast<size_t>(sp)] += static_cast<int64_t>(train.Ticks.size());
+    }
+    EXPECT_EQ(riskStored, 0);
+    const auto nbhf = [&](const std::string& k) { return modHiBySp[k][kSpNBHF]; };
+    const auto nn = [&](const std::string& k) { return modHiBySp[k][kSpNN]; };
+    EXPECT_GT(nbhf("porpoise"), 500);
+    EXPECT_GT(nn("dolphin"), 500);
+    EXPECT_LE((nbhf("dolphin") + nbhf("sonar") + nbhf("noise-burst") + nbhf("none")) * 20,
+              nbhf("porpoise"));
+    EXPECT_LE((nn("porpoise") + nn("sonar") + nn("noise-burst") + nn("none")) * 20, nn("dolphin"));
+    EXPECT_GT(modHiBySp["sonar"][kSpSonar], 0);
 }
 
 TEST(TrainFinderDeployment, TrackingFindsTheSimulatedTrainsAndLeavesTheNoiseOut) {

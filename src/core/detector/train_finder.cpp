@@ -51,6 +51,7 @@ public:
           tracker_(table_, minute_, in.Params, grader, env_) {
         env_.Params = &in.Params;
         env_.session = &session;
+        env_.ui = &ui;
         env_.ShortName = ExtractFileName(in.ZB2Path);
         env_.ReportLines = in.Params.nReportLines;
     }

@@ -1,8 +1,16 @@
 #include "train_grading.h"
 
+#include "grading_listings.h"
+#include "interval_sequences.h"
+#include "quality_class.h"
+#include "quality_points.h"
 #include "train_table.h"
 
+#include "../shell/session.h"
+#include "../shell/user_interface.h"
+
 #include <algorithm>
+#include <string>
 
 namespace zebo {
 
@@ -40,26 +48,60 @@ void TakeBestStateSnapshot(TC2rec& t, int minN) {
     t.HighestQtavF = t.tavF;
 }
 
-void TTrainGrading::StartFile(const TGradingEnv&) {}
+void TTrainGrading::StartFile(const TGradingEnv&) {
+    memory_ = TSpeciesMemory{};
+    why_.clear();
+}
 
-void TTrainGrading::AnalyseIntervalSequences(TFinderMinute&, const TGradingEnv&) {}
+void TTrainGrading::AnalyseIntervalSequences(TFinderMinute& m, const TGradingEnv& env) {
+    std::string error;
+    if (!AnalyseMinuteIntervalSequences(m, env.ShortName, error) && env.session != nullptr)
+        env.session->ErrorsMemo.Add(error);
+}
 
-void TTrainGrading::StartMinute(const TFinderMinute&, const TGradingEnv&) {}
+void TTrainGrading::StartMinute(const TFinderMinute& m, const TGradingEnv&) {
+    memory_.StartMinute(m.Index);
+}
 
-void TTrainGrading::ScoreQuality(TC2rec& t, const TFinderMinute& m, const TGradingEnv& env, bool) {
+void TTrainGrading::ScoreQuality(TC2rec& t, const TFinderMinute& m, const TGradingEnv& env,
+                                 bool allowWhy) {
+    if (t.Nin < 4 && env.ui != nullptr)
+        env.ui->ShowTimedMessage(10'000, "non-train in Q classification " + std::to_string(t.Nin));
     BeginQualityAssessment(t);
+    const TQualityContext c = QualityContextOf(t, m);
+    AddBadPoints(t, c);
+    why_.clear();
+    const bool collectWhy = allowWhy && env.Params != nullptr && env.Params->LogFalseGds;
+    AddGoodPoints(t, c, collectWhy ? &why_ : nullptr);
     if (!t.Ended) {
         MapQualityClass(t, m, env);
         TakeBestStateSnapshot(t, env.Params->MinN);
     }
 }
 
-void TTrainGrading::MapQualityClass(TC2rec& t, const TFinderMinute&, const TGradingEnv&) {
-    t.tempGd = t.Gd;
-    t.tempBad = t.Bad;
-    t.Qclass = 0;
+void TTrainGrading::MapQualityClass(TC2rec& t, const TFinderMinute& m, const TGradingEnv& env) {
+    const TQualityContext c = QualityContextOf(t, m);
+    MapQualityClassOf(t, c);
+    // An ended train's final class is listed with the scores that made it.
+    if (t.Ended && env.session != nullptr && env.Params != nullptr &&
+        env.Params->ReportWhich == TReportWhich::rwQ &&
+        ListingHasRoom(*env.session, env.ReportLines))
+        AddListingLine(*env.session, env.ReportLines, kQualityListingHeader,
+                       QualityListingLine(env.ShortName, t, m, c, why_));
 }
 
-void TTrainGrading::ClassifyMinute(TTrainTable&, TFinderMinute&, const TGradingEnv&) {}
+void TTrainGrading::ClassifyMinute(TTrainTable& table, TFinderMinute& m, const TGradingEnv& env) {
+    const TTrackingParams* p = env.Params;
+    TSpeciesRowFn row;
+    if (p != nullptr && p->ReportWhich == TReportWhich::rwSp && env.session != nullptr &&
+        env.session->AdminMode) {
+        row = [&](const TC2rec& t, int band, const TSpeciesMemory& mem, const TSpeciesRun& run) {
+            AddListingLine(*env.session, env.ReportLines, kSpeciesListingHeader,
+                           SpeciesListingRow(t, m, band, mem, run));
+        };
+    }
+    ClassifySpeciesOfMinute(table, m, memory_, p != nullptr && p->ClassifyAllCetAsNN,
+                            p != nullptr && p->NoReclass, row);
+}
 
 } // namespace zebo

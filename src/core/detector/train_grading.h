@@ -2,11 +2,14 @@
 
 // Where a train is graded (quality class Hi, Mod, Lo, "?") and classed (species), and where
 // the minute's interval sequences are counted. The train finder calls these at fixed points;
-// the built-in grader (`TTrainGrading`) leaves every train "?" and unclassed for now, and the
-// quality and species classifications replace its bodies. Tests may pass a stand-in.
+// the built-in grader (`TTrainGrading`) runs the quality points and class mapping
+// (quality_points.h, quality_class.h), the interval-sequence analysis (interval_sequences.h)
+// and the species stage (species_scores.h, species_decision.h), with their listings
+// (grading_listings.h). Tests may pass a stand-in.
 
 #include "detector_params.h"
 #include "finder_minute.h"
+#include "species_decision.h"
 #include "train_record.h"
 
 #include <cstdint>
@@ -16,13 +19,15 @@ namespace zebo {
 
 class Session;
 class TTrainTable;
+class UserInterface;
 
 // What the grading may read besides the train and the minute.
 struct TGradingEnv {
     const TTrackingParams* Params = nullptr;
     Session* session = nullptr;
-    std::string ShortName; // of the ZB2 file, for the listings
-    int ReportLines = -1;  // the report-lines count
+    UserInterface* ui = nullptr; // for the timed messages of the grading; none in some tests
+    std::string ShortName;       // of the ZB2 file, for the listings
+    int ReportLines = -1;        // the report-lines count
 };
 
 class TTrainGrader {
@@ -58,8 +63,8 @@ void BeginQualityAssessment(TC2rec& t);
 // Qclass >= HighestQclass and Act > MinN.
 void TakeBestStateSnapshot(TC2rec& t, int minN);
 
-// The grader of this version: every assessed train is "?" (Qclass 0) with no points, and
-// every train stays unclassed.
+// The grader of this version: quality points and classes, interval sequences, species classes
+// with the memory of recent minutes (one file at a time), and the "Q" and "Sp" listings.
 class TTrainGrading : public TTrainGrader {
 public:
     void StartFile(const TGradingEnv& env) override;
@@ -69,6 +74,12 @@ public:
                       bool allowWhy) override;
     void MapQualityClass(TC2rec& t, const TFinderMinute& m, const TGradingEnv& env) override;
     void ClassifyMinute(TTrainTable& table, TFinderMinute& m, const TGradingEnv& env) override;
+
+    const TSpeciesMemory& Memory() const { return memory_; }
+
+private:
+    TSpeciesMemory memory_;
+    std::string why_; // labels of the good rules of the last final assessment
 };
 
 } // namespace zebo
