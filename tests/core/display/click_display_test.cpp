@@ -2,6 +2,7 @@
 
 #include "core/display/click_display.h"
 #include "core/display/palettes.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,6 +342,96 @@ TEST_F(ClickDisplayTest, DisplayedValuesGoToResultsOnce) {
     EXPECT_FALSE(s.Display.Options.On(doPutLineValsInResults));
     Redraw();
     EXPECT_EQ(s.DataMemo().Count(), 2u);
+}
+
+// The kHz view of a ZB1 file: a mark MaxPk div 16 + 1 long (or, as Pascals, half the pressure
+// + 1, at most 16) from its right end to x, white, or black on a white screen.
+TEST_F(ClickDisplayTest, FrequencyViewMarkLengths) {
+    struct TCase {
+        bool White, Pascals;
+        int Peak, KHz, Length;
+        TColour Colour;
+    };
+    const TCase cases[] = {
+        {false, false, 100, 130, 7, clWhite},
+        {true, false, 100, 130, 7, clBlack},
+        {false, true, 100, 130, 4, clWhite},  // 6 Pa
+        {false, true, 255, 160, 16, clWhite}, // 51 Pa
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(testing::Message() << "peak " << t.Peak << " length " << t.Length);
+        TZB1Click click = test::Zb1Click(100'000, 10, static_cast<uint8_t>(t.KHz));
+        click.MaxPk = static_cast<uint8_t>(t.Peak);
+        TFixtureFile f(ftZB1);
+        f.Minute().Click(click).End();
+        s.Display.Options.Set(doWhiteScreen, t.White);
+        s.Filters.UsePascals = t.Pascals;
+        CloseAllSlots(s, ui);
+        Show(f, "len.ZB1", tyAvFreq);
+        const std::vector<TCanvasOp> lines = LinesIn(t.Colour);
+        ASSERT_FALSE(lines.empty());
+        const TCanvasOp& mark = lines.back();
+        EXPECT_EQ(mark.X, g().DisplayLeft + 4);
+        EXPECT_EQ(mark.FromX, g().DisplayLeft + 4 + t.Length);
+        EXPECT_EQ(mark.Y, YOffset() - 2 * t.KHz);
+    }
+}
+
+// After a gap in its train a click's interval is halved; administrators see it dotted silver.
+TEST_F(ClickDisplayTest, IntervalAfterAGapIsHalved) {
+    for (bool admin : {false, true}) {
+        SCOPED_TRACE(admin ? "administrator" : "user");
+        TFixtureFile f(ftZB3);
+        f.Minute();
+        for (uint32_t i = 1; i <= 5; ++i) {
+            TZB3Click click = Zb3Click(200'000 * i, 7);
+            click.PrecedingGap = i == 5;
+            f.Click(click);
+        }
+        f.End();
+        s.AdminMode = admin;
+        s.Display.Axis.ICIYscaler = 0.02F;
+        CloseAllSlots(s, ui);
+        Show(f, "gap.ZB3", tyICIs);
+        const std::vector<TCanvasOp> after = LinesIn(admin ? clSilver : clRed);
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.back().X, g().DisplayLeft + 50);
+        EXPECT_EQ(after.back().Y, YOffset() - 10);
+        EXPECT_EQ(after.back().Pen.Style, admin ? psDot : psSolid);
+    }
+}
+
+// With auto-advance, two ZB3 files that show different numbers of NBHF clicks of a quality
+// stop it; the same numbers let it go on.
+TEST_F(ClickDisplayTest, AutoAdvanceStopsWhereZb3FilesDisagree) {
+    for (bool same : {true, false}) {
+        SCOPED_TRACE(same ? "same" : "different");
+        TFixtureFile a(ftZB3);
+        a.Minute().Click(Zb3Click(100'000, 5)).Click(Zb3Click(200'000, 5)).End();
+        TFixtureFile b(ftZB3);
+        b.Minute().Click(Zb3Click(100'000, 5)).Click(Zb3Click(200'000, 5, same ? 3 : 2)).End();
+        CloseAllSlots(s, ui);
+        OpenFile(a, "a.ZB3", 1);
+        OpenFile(b, "b.ZB3", 2);
+        m().AutoAdvance = true;
+        Redraw();
+        EXPECT_EQ(m().AutoAdvance, same);
+        EXPECT_EQ(s.Display.Counts.QualityCounts[2][3], same ? 2 : 1);
+    }
+}
+
+// Slot 1's minute markers leave their angles in the minute-line interval that holds them.
+TEST_F(ClickDisplayTest, MinuteAnglesOfSlot1) {
+    TFixtureFile f(ftZB1);
+    f.Minute(test::MinuteWithAngle(40)).Click(test::Zb1ClickAt(100'000));
+    f.Minute(test::MinuteWithAngle(90)).Click(test::Zb1ClickAt(100'000)).End();
+    Show(f, "angle.ZB1", tyAvFreq);
+    ASSERT_EQ(s.Display.Counts.MinuteLineX.size(), 1u);
+    const std::array<int, 11>& angles = s.Display.Counts.MinuteAngle;
+    EXPECT_EQ(angles[0], AngleToDegrees(40));
+    EXPECT_EQ(angles[1], AngleToDegrees(90));
+    EXPECT_NE(angles[0], angles[1]);
+    EXPECT_EQ(angles[2], -2);
 }
 
 } // namespace
