@@ -87,8 +87,7 @@ void TTrainTracker::PossIntoBest(int slot, const tTDAClk& k, int depth) {
         if (2 * b.cPmax < k.cPmax && freqOK && fit_.TimFt < 3) score += 20;
         if (k.NinClstr > 4 && b.NinClstr < 2 && fit_.TimFt < 23 && b.Cslope < k.Cslope) score += 30;
         if (score > 0) {
-            const tTDAClk old = b;
-            PWeight(t, old);
+            PWeight(t, b); // the old candidate, before k takes its place
             ChooseCandidate(t, k);
             if (!(132 < t.Interval && t.Interval <= 200'000)) t.Ended = true;
         } else {
