@@ -4,6 +4,7 @@
 
 #include "finder_test_support.h"
 
+#include "core/detector/grading_listings.h"
 #include "core/detector/interval_sequences.h"
 #include "core/detector/species_decision.h"
 #include "core/detector/species_scores.h"
@@ -358,6 +359,69 @@ TEST(SpeciesMemory, ASecondGoodNBHFTrainWithinTenMinutesClassesItsMinuteAgain) {
         EXPECT_EQ(mem.PrevNBmin, noReclass ? 1 : 10);
         EXPECT_EQ(mem.LastNBmin, 10);
     }
+}
+
+TEST(GradingListings, SpeciesRowsOnlyForTheAdministrator) {
+    for (const bool admin : {false, true}) {
+        Session s;
+        s.AdminMode = admin;
+        TTrackingParams params;
+        params.ReportWhich = TReportWhich::rwSp;
+        TGradingEnv env;
+        env.Params = &params;
+        env.session = &s;
+        env.ReportLines = 10;
+        TTrainGrading grader;
+        grader.StartFile(env);
+        TNBHFMinute minute(1, 2);
+        grader.StartMinute(minute.M, env);
+        grader.ClassifyMinute(minute.Table, minute.M, env);
+        if (!admin) {
+            EXPECT_TRUE(s.ReportMemo1.Empty());
+            continue;
+        }
+        ASSERT_EQ(s.ReportMemo1.Count(), 5u); // header, two trains, and both once more
+        EXPECT_EQ(s.ReportMemo1.Lines()[0], kSpeciesListingHeader);
+        // Q, Sp3 (spNBHF), sFmodeF, bKHZ ...
+        EXPECT_EQ(s.ReportMemo1.Lines()[1].rfind("3\t0\t130\t0\t", 0), 0u)
+            << s.ReportMemo1.Lines()[1];
+    }
+}
+
+TEST(GradingListings, QualityLinesOfEndedTrainsWhileTheMemoHasRoom) {
+    Session s;
+    TTrackingParams params;
+    params.ReportWhich = TReportWhich::rwQ;
+    params.LogFalseGds = true;
+    TGradingEnv env;
+    env.Params = &params;
+    env.session = &s;
+    env.ShortName = "dep.ZB2";
+    env.ReportLines = 3;
+    TFinderMinute m = MinuteOf(TMinuteBlock().Train(1'000'000, 20'000, 5), 4);
+    TTrainGrading grader;
+    TC2rec t = Train130();
+    t.Nin = 21;
+    t.Fdfbelow1 = 30; // the first good rule fires
+
+    TC2rec interim = t;
+    interim.Ended = false;
+    grader.ScoreQuality(interim, m, env, true);
+    EXPECT_TRUE(s.ReportMemo1.Empty());
+
+    for (int i = 0; i < 3; ++i) {
+        grader.ScoreQuality(t, m, env, true);
+        grader.MapQualityClass(t, m, env);
+    }
+    ASSERT_EQ(s.ReportMemo1.Count(), 3u);
+    EXPECT_EQ(s.ReportMemo1.Lines()[0], kQualityListingHeader);
+    const std::string& line = s.ReportMemo1.Lines()[1];
+    // File, minute, interval sequences, good-train ratio, Act, virtual clicks, Gd, Bad, Qclass,
+    // the labels of the good rules that fired, then the labelled values.
+    const std::string start = "dep.ZB2\t4\t0\t0\t20\t1\t" + std::to_string(t.Gd) + "\t" +
+                              std::to_string(t.Bad) + "\t3\tFdfBelow1..MnPk ";
+    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+    EXPECT_NE(line.find(" \tQclass=3\tGapsBand=10\t"), std::string::npos) << line;
 }
 
 TEST(SpeciesMemory, TwoGoodNBHFTrainsInOneMinuteSetBothMarks) {
