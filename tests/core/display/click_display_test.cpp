@@ -434,5 +434,49 @@ TEST_F(ClickDisplayTest, MinuteAnglesOfSlot1) {
     EXPECT_EQ(angles[2], -2);
 }
 
+// The species view colours ZB3 clicks by species class; "colour by bandN" colours the
+// amplitude view by analysis band.
+TEST_F(ClickDisplayTest, SpeciesAndBandColours) {
+    TFixtureFile f(ftZB3);
+    f.Minute();
+    const int classes[] = {spNBHF, spNN, spUnClassed, spSonar};
+    for (int i = 0; i < 4; ++i) {
+        TZB3Click click = Zb3Click(100'000 * static_cast<uint32_t>(i + 1), 5);
+        click.SpClass = static_cast<uint8_t>(classes[i]);
+        click.BandN = static_cast<uint8_t>(i + 1);
+        f.Click(click);
+    }
+    f.End();
+    Show(f, "sp.ZB3", tySpClass);
+    std::vector<TColour> colours;
+    for (const TCanvasOp& op : Marks()) colours.push_back(op.Brush.Colour);
+    EXPECT_EQ(colours, (std::vector<TColour>{KHzColour(155), KHzColour(48), clSilver, clMaroon}));
+
+    Fs(1).FileYaxisType = tyMaxPk;
+    s.Display.Options.Set(doShowBandsAsQclass, true);
+    Redraw();
+    colours.clear();
+    for (const TCanvasOp& op : Marks()) colours.push_back(op.Brush.Colour);
+    EXPECT_EQ(colours, (std::vector<TColour>{clBlue, kQualityColour1, clYellow, clRed}));
+}
+
+// Administrators get every field of a ZB3 click in the raw table, one value a column.
+TEST_F(ClickDisplayTest, RawDataOfAdministrators) {
+    TFixtureFile f(ftZB3);
+    f.Minute().Click(Zb3Click(100'000, 9)).End();
+    s.AdminMode = true;
+    Show(f, "admin.ZB3", tyMaxPk);
+    ClipRawDataClick(c, YOffset() - 10);
+    ASSERT_EQ(host.Clipboard.size(), 1u);
+    const std::string& text = host.Clipboard[0];
+    const size_t headerEnd = text.find('\n');
+    const std::string header = text.substr(0, headerEnd);
+    const std::string line = text.substr(headerEnd + 1);
+    EXPECT_EQ(header.rfind("time\tuS\tFband\tPmax\t", 0), 0u);
+    EXPECT_EQ(std::count(header.begin(), header.end(), '\t'),
+              std::count(line.begin(), line.end(), '\t'));
+    EXPECT_EQ(line.substr(line.rfind('\t', line.size() - 2)), "\t9\n"); // the train
+}
+
 } // namespace
 } // namespace zebo
