@@ -219,6 +219,8 @@ void DrawAxisTitles(TDisplayContext& c) {
     const TDisplayGeometry& g = d.Geometry;
     TCanvas& cv = c.canvas;
     cv.Brush = TCanvasBrush{clWhite, bsSolid};
+    // A shorter title must not leave the end of a longer one behind it.
+    cv.FillRect(TRect{g.DisplayLeft - 18, kDisplayTop, g.DisplayLeft, g.DisplayBottom + 1});
     cv.Font.Height = g.AxisFontSize;
     cv.Font.Colour = clBlack;
     cv.Font.Escapement = 900;

@@ -215,13 +215,20 @@ TEST_F(DisplayTest, GridAndYLabels) {
     EXPECT_EQ(label->X, g().DisplayRight + 6);
     EXPECT_EQ(label->Y, g().Band[1].YOffset - 20 - 5);
     EXPECT_EQ(s.Display.Labels.TimeResLbl, "1 pixel = 0.1s");
-    // The band title, rotated.
+    // The band title, rotated, on a strip cleared of any longer title drawn before it.
+    canvas.Clear();
     DrawAxisTitles(c);
     const TCanvasOp* title = canvas.FindText("kHz");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Font.Escapement, 900);
     EXPECT_EQ(title->X, g().DisplayLeft - 17);
     EXPECT_EQ(title->Font.Height, 10);
+    ASSERT_FALSE(canvas.Ops.empty());
+    const TCanvasOp& strip = canvas.Ops.front();
+    EXPECT_EQ(strip.Kind, TCanvasOp::FillRect);
+    EXPECT_EQ(strip.Brush.Colour, clWhite);
+    EXPECT_EQ(strip.Rect,
+              (TRect{g().DisplayLeft - 18, kDisplayTop, g().DisplayLeft, g().DisplayBottom + 1}));
 }
 
 } // namespace
