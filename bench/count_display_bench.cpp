@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
                 const Clock::time_point a = Clock::now();
                 records = PlainPass(s, ui, start, last);
                 const Clock::time_point b = Clock::now();
+                canvas.Ops = 0;
                 s.ScreenCursor = MinuteStart(start);
                 SeekAllSlots(s, ui, start, 0);
                 DrawCountScreenContent(c, false);
@@ -206,7 +207,6 @@ int main(int argc, char** argv) {
                         ResolutionInfo(res).LabelText, y == tyAvFreq ? "kHz" : "Q classes",
                         static_cast<long long>(last - start + 1), static_cast<long long>(records),
                         dm, pm, pm > 0 ? dm / pm : 0.0, static_cast<long long>(canvas.Ops));
-            canvas.Ops = 0;
         }
     }
     return 0;

@@ -136,6 +136,13 @@ private slots:
         Click(*w, "StartBtn");
         QCOMPARE(Text(*w, "ScreenStartTimeLbl"), QStringLiteral("27/1/2014 16:00"));
         QCOMPARE(w->StatusPanel().ProgressLbl->text(), QStringLiteral("END OF DATA  "));
+        // The first column holds all ten minutes: the ZB1 file's 20 clicks at 10 kHz colour its
+        // band, the ZB3 file logged without a click is silver; after the data, window colour.
+        const int col0 = g.DisplayLeft + 1;
+        const int bandMiddle = g.BandHeight / 2;
+        QCOMPARE(At(d, col0, g.Band[1].YOffset - bandMiddle), QColor(70, 0, 0));
+        QCOMPARE(At(d, col0, g.Band[2].YOffset - bandMiddle), QColor(192, 192, 192));
+        QCOMPARE(At(d, col0 + 3, g.Band[1].YOffset - bandMiddle), QColor(Qt::white));
     }
 
     void yAxisLabelsAndScale() {
