@@ -22,8 +22,7 @@ struct TPassResult {
 class TSequencePass {
 public:
     TSequencePass(const TFinderMinute& m, int band, bool passB)
-        : m_(m), band_(band), k_(BandBlockOffset(band)), passB_(passB), L_(m.BlockLen),
-          E_(m.BlockLen - 80) {}
+        : m_(m), band_(band), k_(BandBlockOffset(band)), passB_(passB), E_(m.BlockLen - 80) {}
 
     TPassResult Run();
 
@@ -44,7 +43,6 @@ private:
     int band_;
     int k_;
     bool passB_;
-    int32_t L_;
     int32_t E_;
 };
 
