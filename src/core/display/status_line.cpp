@@ -100,7 +100,11 @@ void UpdateStatusLine(TDisplayContext& c) {
     }
     if (!inPlay) {
         fc.ProgressLbl = "END OF DATA  ";
-    } else if (s.SeekFile == 0 && high && shown == 0) {
+    } else if (fc.ProgressLbl == "END OF DATA  ") {
+        // A screen drawn again from earlier data: the end is no longer shown.
+        fc.ProgressLbl.clear();
+    }
+    if (inPlay && s.SeekFile == 0 && high && shown == 0) {
         d.Labels.MenuLbl = kNoSeekFileBanner;
         ++d.Labels.MenuLblRequests;
         fc.ClickCountLbl += "    No Seek File selected.";

@@ -227,6 +227,23 @@ TEST_F(CountDisplayTest, TidalOffsetLengthensTheFirstColumn) {
     }
 }
 
+// Screen after screen to the end of the data, then back to the start: the end is shown only
+// while no file has data left.
+TEST_F(CountDisplayTest, EndOfDataShowsOnlyAtTheEnd) {
+    TFixtureFile f(ftZB1);
+    for (int m = 0; m < 20; ++m) AddClicks(f.Minute(), 1);
+    f.End();
+    Layout(18 + 36 + 50, 740); // 12 one-minute columns a screen
+    Show(f, "end.ZB1", tdMins);
+    EXPECT_EQ(s.FileControls.ProgressLbl, "");
+    StartBtnClick(cc, TStartSender::GoOnBtn);
+    EXPECT_EQ(s.ScreenCursor, At(24));
+    EXPECT_EQ(s.FileControls.ProgressLbl, "END OF DATA  ");
+    StartBtnClick(cc, TStartSender::StartBtn);
+    EXPECT_EQ(s.ScreenCursor, At(12));
+    EXPECT_EQ(s.FileControls.ProgressLbl, "");
+}
+
 // A column that ends before the file's first minute takes the window colour; the screen
 // starts at the cursor minute rounded down to a whole column.
 TEST_F(CountDisplayTest, ColumnsBeforeTheFileAreWindowColoured) {
