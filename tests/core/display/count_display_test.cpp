@@ -184,24 +184,44 @@ TEST_F(CountDisplayTest, ColumnsStackTheirBinsInTheirColours) {
     }
 }
 
-// Quality classes stack from the zero line, Hi first, each top at the running count per
-// logging minute × YScale; a class with fewer than 2 clicks draws nothing.
-TEST_F(CountDisplayTest, QualityClassesStackFromTheZeroLine) {
+// Quality and species classes stack from the zero line in their order, each top at the running
+// count per logging minute × YScale; a class with fewer than 2 clicks draws nothing; with black
+// lines every segment is white.
+TEST_F(CountDisplayTest, ClassesStackFromTheZeroLine) {
     TFixtureFile f(ftZB3);
     f.Minute();
-    for (int i = 0; i < 10; ++i) f.Click(Zb3Click(1000 + i * 10'000, 3));
-    for (int i = 0; i < 5; ++i) f.Click(Zb3Click(200'000 + i * 10'000, 2));
-    f.Click(Zb3Click(400'000, 1));
+    for (int i = 0; i < 10; ++i) f.Click(Zb3Click(1000 + i * 10'000, 3)); // Hi NBHF
+    for (int i = 0; i < 5; ++i) {
+        TZB3Click c = Zb3Click(200'000 + i * 10'000, 2); // Mod 'Dolphins'
+        c.SpClass = spNN;
+        f.Click(c);
+    }
+    TZB3Click lone = Zb3Click(400'000, 1); // Lo unclassed
+    lone.SpClass = spUnClassed;
+    f.Click(lone);
     f.Minute();
     f.End();
-    Show(f, "q.ZB3", td5mins, tyQClass);
-    // Two logging minutes: Hi 10 → 10 px, Mod 5 more → 15 px; the lone Lo click is not drawn.
-    const std::vector<TCanvasOp> fills = FillsAt(0);
-    ASSERT_EQ(fills.size(), 2u);
-    EXPECT_EQ(fills[0].Brush.Colour, KHzColour(30));
-    EXPECT_EQ(fills[0].Rect, (TRect{X(0), YOffset() - 10, X(0) + 3, YOffset()}));
-    EXPECT_EQ(fills[1].Brush.Colour, KHzColour(68));
-    EXPECT_EQ(fills[1].Rect, (TRect{X(0), YOffset() - 15, X(0) + 3, YOffset() - 10}));
+    struct TCase {
+        TYaxisType View;
+        bool BlackLines;
+        TColour Lower, Upper;
+    };
+    const TCase cases[] = {{tyQClass, false, KHzColour(30), KHzColour(68)},
+                           {tySpClass, false, KHzColour(155), KHzColour(48)},
+                           {tySpClass, true, clWindow, clWindow}};
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.View << " " << t.BlackLines);
+        s.Display.Options.Set(doBlackLines, t.BlackLines);
+        CloseAllSlots(s, ui);
+        Show(f, "q.ZB3", td5mins, t.View);
+        // Two logging minutes: 10 clicks → 10 px, 5 more → 15 px; the lone click is not drawn.
+        const std::vector<TCanvasOp> fills = FillsAt(0);
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_EQ(fills[0].Brush.Colour, t.Lower);
+        EXPECT_EQ(fills[0].Rect, (TRect{X(0), YOffset() - 10, X(0) + 3, YOffset()}));
+        EXPECT_EQ(fills[1].Brush.Colour, t.Upper);
+        EXPECT_EQ(fills[1].Rect, (TRect{X(0), YOffset() - 15, X(0) + 3, YOffset() - 10}));
+    }
 }
 
 // At tdTides the tidal offset lengthens the first column only: with 30 minutes the first covers
