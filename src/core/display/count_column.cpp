@@ -62,7 +62,9 @@ int BinOf(const Session& s, const TFileRec& f, TYaxisType yType, int64_t interva
     case tyNcyc:
         return std::min(k.Ncyc, 255);
     case tyBW:
-        return k.BW + 5;
+        // The reader keeps BW within 22; the clamp keeps the bin inside the table whatever
+        // a record holds.
+        return std::min(k.BW + 5, 255);
     case tyMaxPk:
         return k.MaxPk;
     case tyEnvelope:
