@@ -77,7 +77,7 @@ run_size() {
   for _ in $(seq "$rounds"); do
     "$bench" "$zb1" --rounds 1 --seeks 1 >"$work/reader"
     rw+=("$(awk '/^SeekSlot\/ReadNext/ { print $4 }' "$work/reader")")
-    rc+=("$(awk '/^processor time:/ { sub(",", "", $6); print $6 }' "$work/reader")")
+    rc+=("$(awk '/^processor time:/ { print $7 }' "$work/reader")")
     clicks=$(awk '/^file:/ { print $4 }' "$work/reader")
     measure_run "$cli" process "$zb1"
     w+=("$wall")
