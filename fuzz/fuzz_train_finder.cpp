@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the train finder as the records of a ZB2 file (after a valid header):
 // the minute index is taken from the records as the batch takes it without a map, and the ZB3
-// file is written. Byte 0 chooses the grading (every train "?", or every train Mod and
-// 'Dolphins', which takes the trains through the writer and the dolphin minutes) and options.
+// file is written. Byte 0 chooses the grading (the detector's own, or every train Mod and
+// 'Dolphins', which takes every train through the writer and the dolphin minutes) and options.
 #include "core/datafiles/header.h"
 #include "core/detector/train_finder.h"
 #include "core/detector/train_table.h"

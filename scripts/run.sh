@@ -18,12 +18,20 @@ if [ ! -f "$demo/demo.ZB1" ]; then
   echo "Making the demo data in $demo ..."
   ZEBO_BUILD_DIR="$build" scripts/make-demo.sh "$demo" >/dev/null
 fi
-# The train detector writes demo.ZB3 beside the ZB1 file. Where it cannot, the window opens
-# what exists and says that the ZB3 file is missing.
-if [ ! -f "$demo/demo.ZB3" ] || [ "$demo/demo.ZB1" -nt "$demo/demo.ZB3" ]; then
+# The train detector writes demo.ZB3 beside the ZB1 file, again whenever the ZB1 file or the
+# detector is newer than it. Where it cannot, the window opens what exists and says that the
+# ZB3 file is missing.
+cli="$build/src/cli/zebo-cli"
+if [ ! -f "$demo/demo.ZB3" ] || [ "$demo/demo.ZB1" -nt "$demo/demo.ZB3" ] ||
+   [ "$cli" -nt "$demo/demo.ZB3" ]; then
   echo "Finding click trains in demo.ZB1 ..."
-  if ! "$build/src/cli/zebo-cli" process "$demo/demo.ZB1" >"$demo/process.log" 2>&1 ||
-     [ ! -f "$demo/demo.ZB3" ]; then
+  if "$cli" process "$demo/demo.ZB1" >"$demo/process.log" 2>&1 && [ -f "$demo/demo.ZB3" ]; then
+    # The per-file summary line: cetacean clicks by quality, detection-positive minutes.
+    awk -F'\t' 'NF >= 14 { printf "%s: %s clicks; cetacean train clicks Hi %s, Mod %s, Lo %s; " \
+                            "NBHF positive minutes %s, dolphin positive minutes %s; " \
+                            "unclassed %s, sonar %s\n", $1, $6, $7, $8, $9, $11, $12, $13, $14 }' \
+      "$demo/process.log"
+  else
     echo "No demo.ZB3 was made (see $demo/process.log); the window opens demo.ZB1 alone."
   fi
 fi
