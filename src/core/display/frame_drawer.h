@@ -6,7 +6,7 @@
 
 namespace zebo {
 
-// The frame every screen is drawn in, and a screen drawer that draws only the frame.
+// The frame every screen is drawn in, shared by the click display and the count display.
 
 // Step 3 of a screen: the display area cleared (black, or white on a white screen), the grid
 // lines of every open band, the separators between bands, and the frame of a white screen.
@@ -24,14 +24,5 @@ void ClearDisplayToButtonFace(TDisplayContext& c);
 // The status labels after a screen: clicks shown, minutes skipped, time errors, temperature and
 // angle, sonar risk and noise, the seek file's count, the end of the data.
 void UpdateStatusLine(TDisplayContext& c);
-
-// Draws the frame of each screen and reads its records, counting what a full drawing would
-// show, so that navigation (next screen, seeking, history) behaves as with the full drawing;
-// clicks and counts themselves are not drawn.
-class TFrameScreenDrawer : public TScreenDrawer {
-public:
-    void DrawClickScreen(TDisplayContext& c) override;
-    void DrawCountScreen(TDisplayContext& c, bool fromFastForward) override;
-};
 
 } // namespace zebo
