@@ -43,40 +43,76 @@ inline float Pascals(int maxPk, int kHz) {
     return kHz < 20 ? 5.0F : static_cast<float>(maxPk * kPascalFactors[static_cast<size_t>(kHz)]);
 }
 
-// The cycle periods (ticks x 8) by kHz, looked up once.
-const std::array<int, 256>& kPeriods = PeriodTable();
+// The cycle periods (ticks x 8) by kHz, copied once so that the hot path reads them directly.
+const std::array<int, 256> kPeriods = PeriodTable();
 
-// A click record (class below 251) at `r`: decoded, filtered and passed.
-inline bool DecodeClick(Session& s, UserInterface& ui, int slot, TFileRec& f, const uint8_t* r,
-                        int cls) {
-    if (cls >= rcFirstInvalid) {
-        ReportClassError(s, ui, f, cls);
-        f.NRtypeN = 0;
-    }
-    // All nine bytes are taken into locals before anything is stored: a store into the slot
-    // might alias the buffer, which would force every later byte to be loaded after it.
-    const int ncyc = r[3], bwByte = r[4], khz = r[5], endFreq = r[6], peak = r[7], envelope = r[8];
-    int ticks = static_cast<int>(BE24(r));
-    // The logger stamps the end of a click: move it back to the start.
-    if (f.FileType == ftZB1) ticks = std::max(1, ticks - ((ncyc * kPeriods[khz]) >> 3));
+// The first nine bytes of a click, taken into locals before anything is stored: a store into
+// the slot might alias the buffer, which would force every later byte to be loaded after it.
+struct TClickBytes {
+    int Ticks, Ncyc, BwByte, KHz, EndFreq, Peak, Envelope;
+};
+
+inline TClickBytes ReadClickBytes(const uint8_t* r, bool zb1) {
+    // Bytes 0..3 as one big-endian word: the tick in the top three bytes, Ncyc in the last.
+    const uint32_t word = BE32(r);
+    TClickBytes b{
+        static_cast<int>(word >> 8), static_cast<int>(word & 0xFF), r[4], r[5], r[6], r[7], r[8]};
+    // The logger stamps the end of a ZB1 click: move it back to the start.
+    if (zb1) b.Ticks = std::max(1, b.Ticks - ((b.Ncyc * kPeriods[b.KHz]) >> 3));
+    return b;
+}
+
+// The bandwidth byte's limit and the bandwidth given above it, by kHz: a byte over
+// 22 - kHz / 10 is replaced by max(5, 17 - kHz / 10).
+struct TBandwidthCap {
+    int Limit, Capped;
+};
+constexpr std::array<TBandwidthCap, 256> kBandwidthCaps = [] {
+    std::array<TBandwidthCap, 256> t{};
+    for (int k = 0; k < 256; ++k)
+        t[static_cast<size_t>(k)] = {22 - k / 10, std::max(5, 17 - k / 10)};
+    return t;
+}();
+
+// The click values after Ncyc and avF. The bandwidth and the amplitude in Pa depend on each
+// click: both sides are worked out and one is picked, so that no branch on the data can be
+// mispredicted (the bandwidth's ?: compiles to a branch that noise clicks mispredict about
+// every other record, hence the mask).
+inline void StoreClickValues(tClk& c, const TClickBytes& b) {
+    const TBandwidthCap cap = kBandwidthCaps[static_cast<size_t>(b.KHz)];
+    const int capMask = -static_cast<int>(b.BwByte > cap.Limit);
+    c.BW = b.BwByte ^ ((b.BwByte ^ cap.Capped) & capMask);
+    c.EndFreq = b.EndFreq;
+    c.MaxPk = b.Peak;
+    const float pascals = static_cast<float>(b.Peak * kPascalFactors[static_cast<size_t>(b.KHz)]);
+    c.MaxPascals = b.KHz < 20 ? 5.0F : pascals;
+    c.Envelope = b.Envelope;
+}
+
+// A delivered click's time: in order within its minute, or counted as a display time error.
+inline void CheckClickTime(Session& s, TFileRec& f, int ticks) {
+    const bool inOrder = ticks > f.lastReadTime && ticks <= kTicksPerMinute;
+    f.lastReadTime = inOrder ? ticks : s.ScreenCursor.FiveMuSec;
+    s.DisplayTimeErrors += inOrder ? 0 : 1;
+}
+
+// A click record (class below 251; an invalid class is reported by the caller) at `r`: decoded,
+// filtered and passed.
+inline bool DecodeClick(Session& s, UserInterface& ui, int slot, TFileRec& f, const uint8_t* r) {
+    const TClickBytes b = ReadClickBytes(r, f.FileType == ftZB1);
     tClk& c = f.NrClk;
-    c.Ncyc = ncyc;
-    c.avF = khz;
-    if (ticks <= 0) {
+    c.Ncyc = b.Ncyc;
+    c.avF = b.KHz;
+    if (b.Ticks <= 0) {
         // A ZB2/ZB3 record at tick 0 is delivered as it is, unfiltered.
-        f.NrTime.FiveMuSec = ticks;
+        f.NrTime.FiveMuSec = b.Ticks;
         f.BufPosn += f.RecBytes;
         return true;
     }
-    const int bw = khz / 10 + bwByte > 22 ? std::max(5, 17 - khz / 10) : bwByte;
-    c.BW = bw;
-    c.EndFreq = endFreq;
-    c.MaxPk = peak;
-    c.MaxPascals = Pascals(peak, khz);
-    c.Envelope = envelope;
+    StoreClickValues(c, b);
     if (f.FileType != ftZB1) DecodeClusterFields(s, ui, f, r);
 
-    f.NrTime.FiveMuSec = ticks;
+    f.NrTime.FiveMuSec = b.Ticks;
     // With every filter ignored the filter test only counts the click (records of class 253,
     // the one exception, never get this far).
     bool pass = true;
@@ -84,14 +120,7 @@ inline bool DecodeClick(Session& s, UserInterface& ui, int slot, TFileRec& f, co
         ++s.ClickCounts.ClicksThisMinute;
     else
         pass = ClickPassesFilters(s.Filters, slot, f, s.ClickCounts);
-    if (pass) {
-        if (ticks > f.lastReadTime && ticks <= kTicksPerMinute) {
-            f.lastReadTime = ticks;
-        } else {
-            f.lastReadTime = s.ScreenCursor.FiveMuSec;
-            ++s.DisplayTimeErrors;
-        }
-    }
+    if (pass) CheckClickTime(s, f, b.Ticks);
     f.BufPosn += f.RecBytes;
     return pass;
 }
@@ -122,8 +151,9 @@ float MaxPascalsOf(int maxPk, int kHz) {
 
 namespace {
 
-// One record at BufPosn (DecodeRecord for a valid slot).
-inline bool DecodeAtBufPosn(Session& s, UserInterface& ui, int slot, TFileRec& f) {
+// One record at BufPosn, any case: a refill, the write-back copy, an invalid class, the
+// minute, end and passed-over records. Out of line, so that the common path stays small.
+[[gnu::noinline]] bool DecodeAnyRecord(Session& s, UserInterface& ui, int slot, TFileRec& f) {
     if (f.BufPosn + f.RecBytes > f.NumRead) {
         RefillBuffer(s, ui, slot);
         if (!f.InPlay) return true;
@@ -132,7 +162,13 @@ inline bool DecodeAtBufPosn(Session& s, UserInterface& ui, int slot, TFileRec& f
     const uint8_t* r = f.FBuf.data() + f.BufPosn;
     const int cls = r[f.RecBytesMinus1];
     f.NRtypeN = cls;
-    if (cls < rcDeleted) return DecodeClick(s, ui, slot, f, r, cls);
+    if (cls < rcDeleted) {
+        if (cls >= rcFirstInvalid) {
+            ReportClassError(s, ui, f, cls);
+            f.NRtypeN = 0;
+        }
+        return DecodeClick(s, ui, slot, f, r);
+    }
 
     switch (cls) {
     case rcMinute: {
@@ -160,6 +196,21 @@ inline bool DecodeAtBufPosn(Session& s, UserInterface& ui, int slot, TFileRec& f
     }
 }
 
+// One record at BufPosn (DecodeRecord for a valid slot): a click of a valid class in the
+// buffer, outside a write-back, here; everything else in DecodeAnyRecord.
+inline bool DecodeAtBufPosn(Session& s, UserInterface& ui, int slot, TFileRec& f) {
+    const int posn = f.BufPosn;
+    if (posn + f.RecBytes <= f.NumRead && !s.WriteBack) {
+        const uint8_t* r = f.FBuf.data() + posn;
+        const int cls = r[f.RecBytesMinus1];
+        if (cls < rcFirstInvalid) {
+            f.NRtypeN = cls;
+            return DecodeClick(s, ui, slot, f, r);
+        }
+    }
+    return DecodeAnyRecord(s, ui, slot, f);
+}
+
 } // namespace
 
 bool DecodeRecord(Session& s, UserInterface& ui, int slot) {
@@ -167,13 +218,46 @@ bool DecodeRecord(Session& s, UserInterface& ui, int slot) {
     return DecodeAtBufPosn(s, ui, slot, s.Fs[static_cast<size_t>(slot)]);
 }
 
-void ReadNext(Session& s, UserInterface& ui, int slot) {
+namespace {
+
+// ReadNext for any slot and record.
+[[gnu::noinline]] void ReadNextAny(Session& s, UserInterface& ui, int slot) {
     if (!ValidSlot(slot)) return;
     TFileRec& f = s.Fs[static_cast<size_t>(slot)];
     while (f.InPlay) {
         f.NRtypeN = rcEnd;
         if (DecodeAtBufPosn(s, ui, slot, f)) return;
     }
+}
+
+} // namespace
+
+// The common case first, with nothing it does not need: a ZB1 click of a valid class in the
+// buffer, with the filters ignored and no write-back. It calls nothing and checks nothing it
+// does not need; every other case goes to ReadNextAny, which delivers the same values.
+void ReadNext(Session& s, UserInterface& ui, int slot) {
+    if (ValidSlot(slot) && s.Filters.Box(fbIgnoreFilters) && !s.WriteBack) {
+        TFileRec& f = s.Fs[static_cast<size_t>(slot)];
+        const int posn = f.BufPosn;
+        if (f.InPlay && f.FileType == ftZB1 && posn + f.RecBytes <= f.NumRead) {
+            const uint8_t* r = f.FBuf.data() + posn;
+            const int cls = r[f.RecBytesMinus1];
+            if (cls < rcFirstInvalid) {
+                const TClickBytes b = ReadClickBytes(r, true);
+                f.NRtypeN = cls;
+                tClk& c = f.NrClk;
+                c.Ncyc = b.Ncyc;
+                c.avF = b.KHz;
+                StoreClickValues(c, b);
+                f.NrTime.FiveMuSec = b.Ticks;
+                ++s.ClickCounts.ClicksThisMinute;
+                CheckClickTime(s, f, b.Ticks);
+                f.BufPosn = posn + f.RecBytes;
+                return;
+            }
+        }
+    }
+    ReadNextAny(s, ui, slot);
 }
 
 } // namespace zebo

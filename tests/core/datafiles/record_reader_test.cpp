@@ -90,11 +90,17 @@ TEST_F(ReaderTest, LoggedEndOfAZB1ClickIsMovedBackToItsStart) {
     f.Minute();
     for (const TCase& c : cases) f.Minute().Click(Zb1Click(c.logged, c.ncyc, c.khz));
     Open(Write(f.End(), "a.ZB1"));
-    SeekSlot(s, ui, 1, kFirst, 0);
-    for (const TCase& c : cases) {
-        ReadNext(s, ui, 1); // the minute record
-        ReadNext(s, ui, 1);
-        EXPECT_EQ(Fs(1).NrTime.FiveMuSec, c.start) << c.logged << " " << int{c.khz};
+    // With the start-up filters and with every filter ignored (the reader's shortest path).
+    for (const bool ignore : {false, true}) {
+        FilterBoxClick(s, ui, fbIgnoreFilters, ignore);
+        SeekSlot(s, ui, 1, kFirst, 0);
+        for (const TCase& c : cases) {
+            ReadNext(s, ui, 1); // the minute record
+            ReadNext(s, ui, 1);
+            EXPECT_EQ(Fs(1).NrTime.FiveMuSec, c.start)
+                << c.logged << " " << int{c.khz} << " ignore " << ignore;
+            EXPECT_EQ(Fs(1).NrClk.Ncyc, c.ncyc);
+        }
     }
 }
 
@@ -112,7 +118,11 @@ TEST_F(ReaderTest, AmplitudeInPascalsAndBandwidthLimit) {
         uint8_t khz, bw;
         int readBw;
     };
-    const TCase cases[] = {{130, 12, 5}, {130, 9, 9}, {30, 20, 14}, {200, 3, 5}, {10, 31, 16}};
+    // A byte above 22 - kHz div 10 reads as max(5, 17 - kHz div 10).
+    const TCase cases[] = {{130, 12, 5},  {130, 9, 9},   {130, 10, 5}, {30, 20, 14},
+                           {30, 19, 19},  {200, 3, 5},   {10, 31, 16}, {19, 21, 21},
+                           {20, 21, 15},  {0, 22, 22},   {0, 23, 17},  {255, 0, 5},
+                           {255, 255, 5}, {120, 255, 5}, {99, 13, 13}, {99, 14, 8}};
     TFixtureFile f(ftZB1);
     f.Minute();
     for (const TCase& c : cases) {
@@ -121,11 +131,17 @@ TEST_F(ReaderTest, AmplitudeInPascalsAndBandwidthLimit) {
         f.Click(k);
     }
     Open(Write(f.End(), "a.ZB1"));
-    SeekSlot(s, ui, 1, kFirst, 0);
-    for (const TCase& c : cases) {
-        ReadNext(s, ui, 1);
-        EXPECT_EQ(Fs(1).NrClk.BW, c.readBw) << int{c.khz} << " " << int{c.bw};
-        EXPECT_EQ(Fs(1).NrClk.MaxPascals, MaxPascalsOf(100, c.khz));
+    // With the start-up filters and with every filter ignored (the reader's shortest path).
+    for (const bool ignore : {false, true}) {
+        FilterBoxClick(s, ui, fbIgnoreFilters, ignore);
+        SeekSlot(s, ui, 1, kFirst, 0);
+        for (const TCase& c : cases) {
+            ReadNext(s, ui, 1);
+            EXPECT_EQ(Fs(1).NrClk.BW, c.readBw)
+                << int{c.khz} << " " << int{c.bw} << " ignore " << ignore;
+            EXPECT_EQ(Fs(1).NrClk.avF, c.khz);
+            EXPECT_EQ(Fs(1).NrClk.MaxPascals, MaxPascalsOf(100, c.khz));
+        }
     }
 }
 
@@ -419,22 +435,28 @@ TEST_F(ReaderTest, ClicksOutOfTimeOrderAreCountedForTheDisplay) {
     f.Minute().Click(Zb1ClickAt(1000)).Click(Zb1ClickAt(500)).Click(Zb1ClickAt(2000));
     f.Minute().Click(Zb1ClickAt(100));
     Open(Write(f.End(), "a.ZB1"));
-    s.ScreenCursor = {static_cast<int32_t>(kFirst), 7000};
-    s.DisplayTimeErrors = 5;
-    SeekSlot(s, ui, 1, kFirst, 0);
-    EXPECT_EQ(s.DisplayTimeErrors, -1);
-    EXPECT_EQ(Fs(1).lastReadTime, -2);
-    ReadNext(s, ui, 1);
-    EXPECT_EQ(Fs(1).lastReadTime, 1000);
-    ReadNext(s, ui, 1); // 500: out of order
-    EXPECT_EQ(s.DisplayTimeErrors, 0);
-    EXPECT_EQ(Fs(1).lastReadTime, 7000);
-    ReadNext(s, ui, 1); // 2000 is before the display's end, so still out of order
-    EXPECT_EQ(s.DisplayTimeErrors, 1);
-    ReadNext(s, ui, 1); // a minute record starts afresh
-    ReadNext(s, ui, 1);
-    EXPECT_EQ(Fs(1).lastReadTime, 100);
-    EXPECT_EQ(s.DisplayTimeErrors, 1);
+    // With the start-up filters and with every filter ignored (the reader's shortest path).
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "filters ignored" : "start-up filters");
+        FilterBoxClick(s, ui, fbIgnoreFilters, ignore);
+        s.ScreenCursor = {static_cast<int32_t>(kFirst), 7000};
+        s.DisplayTimeErrors = 5;
+        SeekSlot(s, ui, 1, kFirst, 0);
+        EXPECT_EQ(s.DisplayTimeErrors, -1);
+        EXPECT_EQ(Fs(1).lastReadTime, -2);
+        ReadNext(s, ui, 1);
+        EXPECT_EQ(Fs(1).lastReadTime, 1000);
+        ReadNext(s, ui, 1); // 500: out of order
+        EXPECT_EQ(s.DisplayTimeErrors, 0);
+        EXPECT_EQ(Fs(1).lastReadTime, 7000);
+        ReadNext(s, ui, 1); // 2000 is before the display's end, so still out of order
+        EXPECT_EQ(s.DisplayTimeErrors, 1);
+        EXPECT_EQ(s.ClickCounts.ClicksThisMinute, 3);
+        ReadNext(s, ui, 1); // a minute record starts afresh
+        ReadNext(s, ui, 1);
+        EXPECT_EQ(Fs(1).lastReadTime, 100);
+        EXPECT_EQ(s.DisplayTimeErrors, 1);
+    }
 }
 
 TEST_F(ReaderTest, TrailingPartialRecordIsIgnoredAndTheLastClickKept) {
