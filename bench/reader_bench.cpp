@@ -1,7 +1,8 @@
 // Record reader benchmark: reads every record of a data file through SeekSlot/ReadNext with no
 // filters, and compares the time with reading the same bytes in 216,000-byte blocks without
-// decoding them. Then times seeks to random minutes of the mapped file and counts the block
-// reads each one makes.
+// decoding them, and with two references: the same blocks decoded in a plain loop, and walked
+// with one call a record that only moves the position. Then times seeks to random minutes of the
+// mapped file and counts the block reads each one makes.
 //
 //   reader_bench FILE [--rounds N] [--seeks N] [--cold]
 //
@@ -12,6 +13,7 @@
 #include "core/datafiles/record_reader.h"
 #include "core/display/filter_controls.h"
 #include "core/shell/binary_file.h"
+#include "core/shell/logger_values.h"
 #include "core/shell/session.h"
 #include "core/shell/user_interface.h"
 
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -137,6 +140,80 @@ TCounts ReadEveryRecord(Session& s, UserInterface& ui) {
     return c;
 }
 
+// Where the reader's time goes. Both walks read the file's records in the reader's blocks
+// (whole records a block) from the header's end. DecodeLoop decodes every ZB1 click as the
+// reader does (start tick, bandwidth limit, amplitude in Pa) in a plain loop over each block,
+// its state in registers; it is the floor of decoding in batches. CallPerRecord makes one call
+// per record to a function that does no more than ReadNext must on any record: check that the
+// record is in the buffer, take its class byte, and move the position, kept in memory; it is
+// the floor of a reader that delivers one record a call.
+struct TWalk {
+    const uint8_t* Buf = nullptr;
+    int Posn = 0;
+    int NumRead = 0;
+    int RecBytes = 10;
+    int Cls = 0;
+};
+
+bool StepOneRecord(TWalk& w) {
+    if (w.Posn + w.RecBytes > w.NumRead) return false;
+    w.Cls = w.Buf[w.Posn + w.RecBytes - 1];
+    w.Posn += w.RecBytes;
+    return true;
+}
+
+template <typename TBlock>
+bool WalkBlocks(const std::string& path, int headerSize, int recBytes, TBlock&& block) {
+    TBinaryFile f;
+    if (!f.Open(path, TBinaryFile::TMode::Read).Ok()) return false;
+    std::vector<uint8_t> buf(static_cast<size_t>(kDataBufSize / recBytes * recBytes));
+    for (int64_t pos = headerSize;;) {
+        size_t got = 0;
+        if (!f.ReadAt(pos, buf.data(), buf.size(), got).Ok()) return false;
+        if (got < static_cast<size_t>(recBytes)) break;
+        block(buf.data(), static_cast<int>(got / static_cast<size_t>(recBytes)) * recBytes);
+        pos += static_cast<int64_t>(got);
+    }
+    return true;
+}
+
+uint64_t DecodeLoop(const std::string& path, int headerSize, int recBytes) {
+    const std::array<int, 256>& periods = PeriodTable();
+    std::array<double, 256> pascals{};
+    for (int k = 0; k < 256; ++k) pascals[static_cast<size_t>(k)] = MaxPascalsOf(1, k);
+    uint64_t sum = 0;
+    WalkBlocks(path, headerSize, recBytes, [&](const uint8_t* buf, int n) {
+        for (int p = 0; p < n; p += recBytes) {
+            const uint8_t* r = buf + p;
+            if (r[recBytes - 1] >= 128) continue;
+            const int ncyc = r[3], bwByte = r[4], khz = r[5];
+            const int tick =
+                static_cast<int>((uint32_t{r[0]} << 16) | (uint32_t{r[1]} << 8) | r[2]);
+            const int start = std::max(1, tick - ((ncyc * periods[static_cast<size_t>(khz)]) >> 3));
+            const int capMask = -static_cast<int>(khz / 10 + bwByte > 22);
+            const int bw = bwByte ^ ((bwByte ^ std::max(5, 17 - khz / 10)) & capMask);
+            const float pa = static_cast<float>(r[7] * pascals[static_cast<size_t>(khz)]);
+            sum += static_cast<uint64_t>(start + bw + r[6] + r[8]) + static_cast<uint64_t>(pa);
+        }
+    });
+    return sum;
+}
+
+uint64_t CallPerRecord(const std::string& path, int headerSize, int recBytes) {
+    // Called through a volatile pointer, so that the compiler cannot inline it or see into it.
+    bool (*volatile step)(TWalk&) = StepOneRecord;
+    uint64_t sum = 0;
+    TWalk w;
+    w.RecBytes = recBytes;
+    WalkBlocks(path, headerSize, recBytes, [&](const uint8_t* buf, int n) {
+        w.Buf = buf;
+        w.Posn = 0;
+        w.NumRead = n;
+        while (step(w)) sum += static_cast<uint64_t>(w.Cls);
+    });
+    return sum;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +272,20 @@ int main(int argc, char** argv) {
                     readerCpu.back());
     }
     const long memoryRead = PeakMemoryKB();
+    std::vector<double> decodeLoop, callLoop;
+    uint64_t walkSum = 0;
+    for (int r = 0; r < rounds; ++r) {
+        if (cold) EvictFromCache(path);
+        const std::clock_t c0 = std::clock();
+        walkSum += DecodeLoop(path, s.Fs[1].HeaderSize, s.Fs[1].RecBytes);
+        const std::clock_t c1 = std::clock();
+        if (cold) EvictFromCache(path);
+        const std::clock_t c2 = std::clock();
+        walkSum += CallPerRecord(path, s.Fs[1].HeaderSize, s.Fs[1].RecBytes);
+        const std::clock_t c3 = std::clock();
+        decodeLoop.push_back(static_cast<double>(c1 - c0) / CLOCKS_PER_SEC);
+        callLoop.push_back(static_cast<double>(c3 - c2) / CLOCKS_PER_SEC);
+    }
     const double seq = Median(sequential);
     const double rd = Median(reader);
     const double seqCpu = Median(sequentialCpu);
@@ -210,6 +301,12 @@ int main(int argc, char** argv) {
     std::printf("ratio reader/sequential:         %.2f\n", rd / seq);
     std::printf("processor time: sequential %.3f s, reader %.3f s, ratio %.2f\n", seqCpu, rdCpu,
                 rdCpu / std::max(seqCpu, 1e-6));
+    std::printf("processor time of the same blocks decoded in a plain loop: %.3f s (ratio %.2f); "
+                "with one call a record that only moves the position: %.3f s (ratio %.2f) "
+                "(checksum %llu)\n",
+                Median(decodeLoop), Median(decodeLoop) / std::max(seqCpu, 1e-6), Median(callLoop),
+                Median(callLoop) / std::max(seqCpu, 1e-6),
+                static_cast<unsigned long long>(walkSum % 997));
     std::printf("peak memory: %.1f MB after opening, %.1f MB after reading\n",
                 static_cast<double>(memoryOpened) / 1024, static_cast<double>(memoryRead) / 1024);
 

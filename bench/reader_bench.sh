@@ -2,7 +2,9 @@
 # Record reader benchmark: makes a ZB1 file of about 1 GB with the synthetic logger and the card
 # upload in a temporary folder, then runs reader_bench on it, which prints the time to read its
 # bytes in 216,000-byte blocks, the time to read every record through SeekSlot/ReadNext with no
-# filters, their ratio, the peak memory, the mapping, and the cost of a seek to a random minute.
+# filters, their ratio, two references (the same blocks decoded in a plain loop, and walked with
+# one call a record that only moves the position), the peak memory, the mapping, and the cost of
+# a seek to a random minute.
 # It runs twice: with the file in the page cache, and with its pages dropped before each timing.
 # The targets: the reader within 2x the block reads, memory that does not grow with the file,
 # and one block read per seek.
