@@ -4,8 +4,10 @@
 // with one call a record that only moves the position. Then times seeks to random minutes of the
 // mapped file and counts the block reads each one makes.
 //
-//   reader_bench FILE [--rounds N] [--seeks N] [--cold]
+//   reader_bench FILE [--rounds N] [--seeks N] [--cold] [--start-up-filters]
 //
+// With --start-up-filters the reader applies the filter set a session starts with instead of
+// ignoring the filters.
 // The file is read once first, so that every timing reads it from the page cache; with --cold
 // its pages are dropped from the cache before each timing, so that both read from the disk.
 #include "core/datafiles/file_slots.h"
@@ -218,16 +220,19 @@ uint64_t CallPerRecord(const std::string& path, int headerSize, int recBytes) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: reader_bench FILE [--rounds N] [--seeks N] [--cold]\n");
+        std::fprintf(stderr, "usage: reader_bench FILE [--rounds N] [--seeks N] [--cold] "
+                             "[--start-up-filters]\n");
         return 2;
     }
     const std::string path = argv[1];
     int rounds = 3;
     int seeks = 1000;
     bool cold = false;
+    bool startUpFilters = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--cold") cold = true;
+        if (a == "--start-up-filters") startUpFilters = true;
         if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
         if (a == "--seeks" && i + 1 < argc) seeks = std::max(1, std::atoi(argv[++i]));
     }
@@ -242,7 +247,7 @@ int main(int argc, char** argv) {
     TQuietUi ui;
     StartUpFilters(s);
     if (!OpenFileIntoSlot(s, ui, path, 1)) return 1;
-    FilterBoxClick(s, ui, fbIgnoreFilters, true);
+    if (!startUpFilters) FilterBoxClick(s, ui, fbIgnoreFilters, true);
     const long memoryOpened = PeakMemoryKB();
 
     // Wall-clock times, and the processor time of this process (user and system), which other
@@ -295,7 +300,8 @@ int main(int argc, char** argv) {
                 static_cast<long long>(counts.Minutes), static_cast<unsigned long long>(sum % 997));
     std::printf("sequential 216,000-byte blocks:  %.3f s  (%.0f MB/s, median of %d)\n", seq,
                 static_cast<double>(bytes) / 1e6 / seq, rounds);
-    std::printf("SeekSlot/ReadNext, no filters:   %.3f s  (%.1f ns a record, median of %d)\n", rd,
+    std::printf("SeekSlot/ReadNext, %s:   %.3f s  (%.1f ns a record, median of %d)\n",
+                startUpFilters ? "start-up filters" : "no filters", rd,
                 rd * 1e9 / static_cast<double>(std::max<int64_t>(1, bytes / s.Fs[1].RecBytes)),
                 rounds);
     std::printf("ratio reader/sequential:         %.2f\n", rd / seq);
