@@ -10,8 +10,6 @@
 namespace zebo {
 namespace {
 
-constexpr int64_t kFirst = 60'000'000;
-
 struct TRun {
     int Status = -1;
     std::string Out;
