@@ -35,10 +35,10 @@ void TTrainTracker::SetWindows(TC2rec& t) const {
     t.MidLate2 = l + i + i / 2 + i / 16;
 }
 
-void TTrainTracker::ChooseCandidate(TC2rec& t, const tTDAClk& k) {
+void TTrainTracker::ChooseCandidate(TC2rec& t, const tTDAClk& k, const tFitScore& fit) {
     t.BestClk = k;
     t.NofBests += 1;
-    t.FitOfBest = fit_;
+    t.FitOfBest = fit;
     t.Interval = k.Time - t.LastClk.Time;
     t.SecondEarly = k.Time + Scale64ths(t.Interval, d_);
     t.SecondLate = k.Time + Scale64ths(t.Interval, r_);
@@ -55,7 +55,7 @@ void TTrainTracker::PossIntoBest(int slot, const tTDAClk& k, int depth) {
 
     if (t.BestClk.Ncyc == 0) {
         if (inFirst && freqOK) {
-            ChooseCandidate(t, k);
+            ChooseCandidate(t, k, Fit(t, k));
             t.NB = false;
             if (t.Interval > 200'000) EndTrain(slot);
             return;
@@ -64,7 +64,6 @@ void TTrainTracker::PossIntoBest(int slot, const tTDAClk& k, int depth) {
             if (t.Nin > 4 && t.NsinceVirtual > 4 && k.Time <= t.SecondLate &&
                 k.Time - t.LastClk.Time < 100'000) {
                 InsertVirt(slot);
-                fit_ = Fit(t, k);
                 if (k.Time < t.FirstEarly)
                     EWeight(t, k);
                 else
@@ -82,13 +81,14 @@ void TTrainTracker::PossIntoBest(int slot, const tTDAClk& k, int depth) {
 
     if (inFirst) {
         const tTDAClk& b = t.BestClk;
-        int score = 8 * (t.FitOfBest.TimFt - fit_.TimFt) + (t.FitOfBest.SPLft - fit_.SPLft);
+        const tFitScore fit = Fit(t, k);
+        int score = 8 * (t.FitOfBest.TimFt - fit.TimFt) + (t.FitOfBest.SPLft - fit.SPLft);
         if (t.ClxSinceLast < 1) score -= 8;
-        if (2 * b.cPmax < k.cPmax && freqOK && fit_.TimFt < 3) score += 20;
-        if (k.NinClstr > 4 && b.NinClstr < 2 && fit_.TimFt < 23 && b.Cslope < k.Cslope) score += 30;
+        if (2 * b.cPmax < k.cPmax && freqOK && fit.TimFt < 3) score += 20;
+        if (k.NinClstr > 4 && b.NinClstr < 2 && fit.TimFt < 23 && b.Cslope < k.Cslope) score += 30;
         if (score > 0) {
             PWeight(t, b); // the old candidate, before k takes its place
-            ChooseCandidate(t, k);
+            ChooseCandidate(t, k, fit);
             if (!(132 < t.Interval && t.Interval <= 200'000)) t.Ended = true;
         } else {
             PWeight(t, k);
@@ -100,12 +100,10 @@ void TTrainTracker::PossIntoBest(int slot, const tTDAClk& k, int depth) {
         if (k.Time < t.FirstEarly) {
             EWeight(t, k);
         } else if (k.Time <= t.FirstLate) {
-            fit_ = Fit(t, k);
             PossIntoBest(slot, k, depth + 1);
         } else if (t.Nin > 4 && t.NsinceVirtual > 3 && t.SecondEarly <= k.Time &&
                    k.Time <= t.SecondLate) {
             InsertVirt(slot);
-            fit_ = Fit(t, k);
             PossIntoBest(slot, k, depth + 1);
         }
         return;

@@ -8,6 +8,7 @@
 #include "../datafiles/click.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zebo {
@@ -64,7 +65,10 @@ struct tFitScore {
 
 // One candidate train. The fields that every offered click reads come first, then the last
 // two clicks and the candidate, then the rest in the table's order, the click positions last.
-struct TC2rec {
+// Every offered click reads the open trains one after another, so a record starts on a cache
+// line and the first fields fill whole lines up to LastClk: the leading fields of each of the
+// three clicks then sit in one line of their own, and a train costs as few lines as it can.
+struct alignas(64) TC2rec {
     // Not a field of the train itself: the click during which the slot was filled, so that a
     // copy made while a click is offered is not offered the same click again.
     int64_t BornAtClick = -1;
@@ -107,11 +111,16 @@ struct TC2rec {
     int32_t Qclass = -1;
     int32_t NsinceVirtual = -2;
     bool LastVirtual = false;
+    tFitScore FitOfBest;
+    int32_t Nchildren = 0;
+    int32_t MinInterval = 222'222;
+    int32_t MaxInterval = 0;
+    int32_t tFmin = 0;
+    int32_t tFmax = 0;
     tTDAClk LastClk;
     tTDAClk PreLastClk;
     tTDAClk BestClk;
     int32_t Minute = 0;
-    int32_t Nchildren = 0;
     int32_t Parent = 0;
     int32_t CompareAt = 0;
     int32_t BandKHz = 0;
@@ -127,11 +136,7 @@ struct TC2rec {
     int32_t LongestGapThisICI = 0;
     int32_t PRF = 0;
     int32_t FirstInterval = 0;
-    int32_t MinInterval = 222'222;
-    int32_t MaxInterval = 0;
     int32_t IntervalRange = 333;
-    int32_t tFmin = 0;
-    int32_t tFmax = 0;
     int32_t tFSum = 0;
     int32_t tcFrangeSum = 0;
     int32_t Fdfbelow1 = 0;
@@ -214,7 +219,6 @@ struct TC2rec {
     int32_t ClxWithUPs = 0;
     int32_t bUPstepSeq = 0;
     int32_t NofGoodUPsteps = 0;
-    tFitScore FitOfBest;
     tFitScore PrevFitOfBest;
     int32_t nOfTimFt = 0;
     int32_t nOfSplFt = 0;
@@ -256,6 +260,9 @@ struct TC2rec {
         PreLastClk.ArrPosn = -1;
     }
 };
+
+static_assert(offsetof(TC2rec, LastClk) % 64 == 0 && sizeof(tTDAClk) % 64 == 0,
+              "each click of a train starts a cache line");
 
 // The record position a ClickPosn entry stands for, and whether it marks a virtual click.
 inline int32_t RecordPosn(int32_t entry) {

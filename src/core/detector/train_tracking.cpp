@@ -122,7 +122,6 @@ void TTrainTracker::OfferToTrain(int slot, const tTDAClk& k) {
         if (k.Time > t.FirstEarlyStart) EWeight(t, k);
     } else if (k.Time < std::max(t.FirstLate, t.ThirdLate)) {
         if (k.Status < 5) {
-            fit_ = Fit(t, k);
             PossIntoBest(slot, k, 0);
         } else {
             PWeight(t, k);

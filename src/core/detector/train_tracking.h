@@ -52,7 +52,7 @@ private:
     // Candidates and commits.
     tFitScore Fit(const TC2rec& t, const tTDAClk& k) const;
     void PossIntoBest(int slot, const tTDAClk& k, int depth);
-    void ChooseCandidate(TC2rec& t, const tTDAClk& k);
+    void ChooseCandidate(TC2rec& t, const tTDAClk& k, const tFitScore& fit);
     bool ICB(int slot);
     void CommitFeatures(TC2rec& t, const tTDAClk& b);
     void InsertVirt(int slot);
@@ -77,7 +77,6 @@ private:
     int bandKHz_ = 0;
     int pass_ = 0;
     int64_t clickSerial_ = 0;
-    tFitScore fit_; // the current fit while PossIntoBest runs
 };
 
 // What the triage rules A..I (checked in that order, the first that applies decides) do with
