@@ -155,7 +155,8 @@ TEST(TrainTracking, ABetterCandidateInTheSameWindowReplacesTheFirst) {
         const TC2rec& t = b.Table[1];
         EXPECT_EQ(t.BestClk.Time, good) << poorFirst;
         EXPECT_EQ(t.NofBests, poorFirst ? 2 : 1);
-        EXPECT_EQ(t.pTwn, 3); // the click that lost counts as a click between
+        EXPECT_EQ(t.FitOfBest.TimFt, 0); // the fit kept is the winner's, not the loser's
+        EXPECT_EQ(t.pTwn, 3);            // the click that lost counts as a click between
         EXPECT_FALSE(t.Ended);
     }
 }
