@@ -147,12 +147,14 @@ bool TTrainsPage::RunPerFileWrapper(const std::string& zb2Path,
         ui_.ShowTimedMessage(30'000, "Error code deleting ZB3 file = " + std::to_string(s.Code));
         return false;
     }
-    DeleteFile(sonarPath);
     outcome.ZB3Path = zb3Path;
     outcome.SummaryLine = lineStart + SummaryLineTail(out, session_.Format);
     files_.CloseAll();
 
+    // The sonar start list belongs to the ZB2 file: a kept ZB2 file keeps it, so that using it
+    // again gives the trains that making it afresh gives.
     if (!(session_.AdminMode && controls_.RetainZB2)) {
+        DeleteFile(sonarPath);
         if (TIoStatus d = DeleteFile(zb2Path); !d.Ok()) {
             ui_.ShowTimedMessage(30'000,
                                  "Error code deleting ZB2 file = " + std::to_string(d.Code));

@@ -201,6 +201,23 @@ TEST(TrainsPage, TheWrapperReplacesTheZB3FileAndRemovesTheIntermediateFiles) {
     EXPECT_TRUE(FileExists(d.File("a.ZB2")));
     EXPECT_TRUE(FileExists(d.File("a.ZB3")));
     EXPECT_TRUE(admin.Page.State().ShowAsLbl.rfind("Fr ", 0) == 0);
+
+    // Its sonar start list stays with it, so that using the ZB2 file again finds the same
+    // trains as making it afresh.
+    EXPECT_TRUE(FileExists(d.File("a.sn2")));
+    TPage reuse;
+    reuse.S.AdminMode = true;
+    reuse.Controls.UseZB2 = true;
+    std::vector<int> sonarStarts;
+    reuse.Page.TrainFinder = [&sonarStarts](const TFindTrainsInput& in, TFindTrainsOutput& out,
+                                            Session& s, UserInterface& ui) {
+        sonarStarts = in.SonarStarts;
+        return CopyMinutes(in, out, s, ui);
+    };
+    reuse.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1")}, false);
+    EXPECT_EQ(sonarStarts, std::vector<int>{1});
+    for (const char* gone : {"a.ZB2", "a.z2m", "a.sn2"})
+        EXPECT_FALSE(FileExists(d.File(gone))) << gone;
 }
 
 TEST(TrainsPage, TheFinderGetsTheSonarStartListAndTheZB2Index) {
