@@ -2,6 +2,8 @@
 
 #include "display_context.h"
 
+#include <string>
+
 namespace zebo {
 
 // The click display of the high resolutions (10 µs to 100 ms a pixel): every accepted click of
@@ -15,5 +17,9 @@ void DrawClickScreenContent(TDisplayContext& c);
 // "Put raw data into clipboard": redraws the screen with the raw table of the file whose band
 // holds `pointerY` going to the clipboard (nothing is marked outside the bands).
 void ClipRawDataClick(TDisplayContext& c, int pointerY);
+
+// TargetCalibAmpEdit, the threshold of "av SPL": a whole number takes effect from the next
+// screen; any other text leaves the threshold as it was.
+void TargetCalibAmpEditChange(Session& s, const std::string& text);
 
 } // namespace zebo

@@ -1,6 +1,7 @@
 // By-products of drawing a click screen: the annotation text of a ZB3 minute (sightings, sonar
 // risk, noise source), the raw click table for the clipboard, and the mean amplitude of loud
 // clicks ("av SPL") used for calibration.
+#include "click_display.h"
 #include "click_display_marks.h"
 
 #include "canvas.h"
@@ -9,6 +10,7 @@
 #include "../shell/session.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -151,6 +153,15 @@ std::string AvSplText(const TAvSpl& a, char decimalSeparator) {
     const int64_t spread = a.Count < 1 ? 0 : int64_t{a.Smallest} * 100 / std::max(1, a.Largest);
     return std::to_string(tenths / 10) + decimalSeparator + std::to_string(tenths % 10) + "   " +
            std::to_string(a.Count) + "  " + std::to_string(spread) + "%";
+}
+
+void TargetCalibAmpEditChange(Session& s, const std::string& text) {
+    TClickDisplayState& k = s.Display.Click;
+    k.TargetCalibAmpEditText = text;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (ec == std::errc() && p == end) k.TargetCalibAmp = value;
 }
 
 } // namespace zebo

@@ -193,6 +193,8 @@ void TDisplayArea::ShowDisplayControls() {
         }
     }
 
+    if (auto* spl = qobject_cast<QLabel*>(FindControl(w, QStringLiteral("AveSplLbl"))))
+        spl->setText(Q(d.Click.AveSplLbl));
     ScreenStartTimeLbl->setText(Q(fc.ScreenStartTimeLbl));
     ScreenEndTimeLbl->setText(Q(d.Labels.ScreenEndTimeLbl));
     for (int k = 1; k <= 7; ++k) {

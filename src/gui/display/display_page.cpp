@@ -7,6 +7,7 @@
 
 #include "core/display/axis_controls.h"
 #include "core/display/axis_drawing.h"
+#include "core/display/click_display.h"
 #include "core/display/display_options.h"
 #include "core/display/navigation.h"
 #include "core/display/time_range.h"
@@ -74,6 +75,17 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
             [t](TDisplayContext& c) { TidalOffsetEditChange(c.s, t.toStdString()); });
     });
     grid->addWidget(tide, row++, 1);
+
+    // "av SPL": the threshold of loud clicks and the mean of the last screen.
+    grid->addWidget(new QLabel(tr("av SPL above"), this), row, 0);
+    QLineEdit* calib = NewEdit(this, "TargetCalibAmpEdit", QStringLiteral("25"));
+    calib->setFixedWidth(60);
+    connect(calib, &QLineEdit::textEdited, this, [&w](const QString& t) {
+        w.DisplayArea().Run(
+            [t](TDisplayContext& c) { TargetCalibAmpEditChange(c.s, t.toStdString()); });
+    });
+    grid->addWidget(calib, row++, 1);
+    grid->addWidget(NewLabel(this, "AveSplLbl"), row++, 0, 1, 2);
 
     auto* lineWidth = new TClickLabel(this, "LineWidthLbl", tr("Display line width + 0"));
     connect(lineWidth, &TClickLabel::clicked, this,

@@ -311,9 +311,18 @@ TEST_F(ClickDisplayTest, AverageSplOfLoudClicks) {
     Show(f, "spl.ZB1", tyMaxPk);
     EXPECT_EQ(s.Display.Click.AveSplLbl, "110.0   2  83%");
 
-    s.Display.Click.TargetCalibAmp = 200;
+    TargetCalibAmpEditChange(s, "200");
     Redraw();
     EXPECT_EQ(s.Display.Click.AveSplLbl, "0.0   0  0%");
+
+    // Text that is no whole number leaves the threshold as it was.
+    for (const char* text : {"", "9x", "abc"}) {
+        TargetCalibAmpEditChange(s, text);
+        EXPECT_EQ(s.Display.Click.TargetCalibAmp, 200) << text;
+    }
+    TargetCalibAmpEditChange(s, "60");
+    Redraw();
+    EXPECT_EQ(s.Display.Click.AveSplLbl, "110.0   2  83%");
 }
 
 // "hide time errors": a record earlier than one already drawn is left out and reported.
