@@ -15,7 +15,7 @@
 #include "core/display/screen_model.h"
 #include "core/display/y_axis.h"
 #include "core/shell/session.h"
-#include "core/shell/user_interface.h"
+#include "core/shell/silent_user_interface.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,34 +29,6 @@ namespace {
 
 using namespace zebo;
 using Clock = std::chrono::steady_clock;
-
-class TQuietUi : public UserInterface {
-public:
-    TAnswer Ask(const std::string&, TAskButtons, TAnswer) override { return TAnswer::No; }
-    void ShowTimedMessage(int, const std::string&) override {}
-    void ShowMessage(const std::string& text) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    std::optional<std::string> AskText(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void ProgressStart(const std::string&, int64_t, int64_t) override {}
-    void ProgressStep(int64_t) override {}
-    void ProgressEnd(const std::string&) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
-};
 
 // A canvas that draws nothing and counts the operations, so that the times are the display's
 // own and the drawing cannot be optimised away.
@@ -113,7 +85,7 @@ int main(int argc, char** argv) {
         if (a == "--width") width = std::max(400, std::atoi(argv[i + 1]));
     }
 
-    TQuietUi ui;
+    TSilentUi ui{true};
     Session s;
     StartUpFilters(s);
     if (!OpenFileIntoSlot(s, ui, path, 1)) return 1;

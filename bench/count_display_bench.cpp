@@ -18,7 +18,7 @@
 #include "core/shell/big_endian.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/session.h"
-#include "core/shell/user_interface.h"
+#include "core/shell/silent_user_interface.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,34 +31,6 @@ namespace {
 
 using namespace zebo;
 using Clock = std::chrono::steady_clock;
-
-class TQuietUi : public UserInterface {
-public:
-    TAnswer Ask(const std::string&, TAskButtons, TAnswer) override { return TAnswer::No; }
-    void ShowTimedMessage(int, const std::string&) override {}
-    void ShowMessage(const std::string& text) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    std::optional<std::string> AskText(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void ProgressStart(const std::string&, int64_t, int64_t) override {}
-    void ProgressStep(int64_t) override {}
-    void ProgressEnd(const std::string&) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
-};
 
 // A canvas that draws nothing and counts the operations.
 class TCountingCanvas : public TCanvas {
@@ -106,7 +78,7 @@ int64_t PlainPass(Session& s, UserInterface& ui, int64_t first, int64_t last) {
 }
 
 int Repeat(const std::string& demo, int times, const std::string& out) {
-    TQuietUi ui;
+    TSilentUi ui{true};
     Session s;
     if (!OpenFileIntoSlot(s, ui, demo, 1)) return 1;
     TFileRec& f = s.Fs[1];
@@ -158,7 +130,7 @@ int main(int argc, char** argv) {
         if (a == "--width" && i + 1 < argc) width = std::max(400, std::atoi(argv[++i]));
     }
 
-    TQuietUi ui;
+    TSilentUi ui{true};
     Session s;
     StartUpFilters(s);
     if (!OpenFileIntoSlot(s, ui, path, 1)) return 1;

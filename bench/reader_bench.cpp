@@ -17,7 +17,7 @@
 #include "core/shell/binary_file.h"
 #include "core/shell/logger_values.h"
 #include "core/shell/session.h"
-#include "core/shell/user_interface.h"
+#include "core/shell/silent_user_interface.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -38,36 +38,6 @@ namespace {
 
 using namespace zebo;
 using Clock = std::chrono::steady_clock;
-
-class TQuietUi : public UserInterface {
-public:
-    TAnswer Ask(const std::string&, TAskButtons, TAnswer) override { return TAnswer::No; }
-    void ShowTimedMessage(int, const std::string& text) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    void ShowMessage(const std::string& text) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    std::optional<std::string> AskText(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void ProgressStart(const std::string&, int64_t, int64_t) override {}
-    void ProgressStep(int64_t) override {}
-    void ProgressEnd(const std::string&) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
-};
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -244,7 +214,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Session s;
-    TQuietUi ui;
+    TSilentUi ui{true};
     StartUpFilters(s);
     if (!OpenFileIntoSlot(s, ui, path, 1)) return 1;
     if (!startUpFilters) FilterBoxClick(s, ui, fbIgnoreFilters, true);

@@ -8,7 +8,7 @@
 #include "core/display/filter_controls.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/session.h"
-#include "core/shell/user_interface.h"
+#include "core/shell/silent_user_interface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,32 +20,6 @@
 namespace {
 
 using namespace zebo;
-
-class TNullUi : public UserInterface {
-public:
-    TAnswer Ask(const std::string&, TAskButtons, TAnswer) override { return TAnswer::No; }
-    void ShowTimedMessage(int, const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-    std::optional<std::string> AskText(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void ProgressStart(const std::string&, int64_t, int64_t) override {}
-    void ProgressStep(int64_t) override {}
-    void ProgressEnd(const std::string&) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
-};
 
 // The folder of the data files, removed when the run ends.
 struct TWorkFolder {
@@ -108,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     Session s;
-    TNullUi ui;
+    TSilentUi ui;
     StartUpFilters(s);
     s.ErrorsAsMessages = (options & 16) != 0;
     if (options & 32) FilterBoxClick(s, ui, fbIgnoreFilters, true);

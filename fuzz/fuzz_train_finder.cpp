@@ -10,7 +10,7 @@
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
 #include "core/shell/session.h"
-#include "core/shell/user_interface.h"
+#include "core/shell/silent_user_interface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,32 +22,6 @@
 namespace {
 
 using namespace zebo;
-
-class TNullUi : public UserInterface {
-public:
-    TAnswer Ask(const std::string&, TAskButtons, TAnswer) override { return TAnswer::No; }
-    void ShowTimedMessage(int, const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-    std::optional<std::string> AskText(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void ProgressStart(const std::string&, int64_t, int64_t) override {}
-    void ProgressStep(int64_t) override {}
-    void ProgressEnd(const std::string&) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
-};
 
 class TModDolphins : public TTrainGrading {
 public:
@@ -100,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     Session s;
-    TNullUi ui;
+    TSilentUi ui;
     TFindTrainsInput in;
     in.ZB2Path = zb2;
     in.ZB2Header = h;
