@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Detection quality benchmark: simulates deployments (a week each, several seeds), runs the
-# train detector over each, and compares, minute by minute, the minutes with simulated porpoise,
-# dolphin and sonar trains (the simulator's truth.tsv) with the minutes that hold ZB3 trains of
-# quality Mod or Hi of the matching class (NBHF, 'Dolphins', sonar): recall and false-positive
-# rate, per seed and over all seeds. It also counts the simulated trains that have any train
-# clicks in the ZB3 file, and the ZB3 train clicks that lie in no simulated train (noise).
+# Detection quality benchmark: simulates deployments (a week each, several seeds, loggers of
+# each hardware generation), runs the train detector over each twice, with the literal sonar
+# rules (--LiteralSonarRules, "literal") and with the mended ones ("mended"), and scores the ZB3
+# files minute by minute against the simulator's truth (bench/detector_minutes.awk): recall of
+# minutes with ten or more clicks of one simulated train, and false positives among logging
+# minutes without any click of that kind. It also runs the older train-level scoring
+# (bench/detector_quality.awk) on the mended files.
 #
 #   bench/detector_quality.sh   (ZEBO_BUILD_DIR, default build-bench; TMPDIR for the data;
 #                                ZEBO_BENCH_MINUTES, default 10080; ZEBO_BENCH_SEEDS, default
-#                                "1 2"; ZEBO_BENCH_NOISE, default 20 noise clicks a minute)
+#                                "1 2 3"; ZEBO_BENCH_ZEBOS, the Zebo number of each seed in turn,
+#                                default "1234 300 450" = hardware generations 2, 0, 1;
+#                                ZEBO_BENCH_NOISE, default 20 noise clicks a minute)
 #
-# The scoring is bench/detector_quality.awk. Nothing here is a pass/fail test: the table is for
-# reading beside the detector's rules.
+# Nothing here is a pass/fail test: the tables are for reading beside the detector's rules.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${ZEBO_BUILD_DIR:-build-bench}
 minutes=${ZEBO_BENCH_MINUTES:-10080}
-seeds=${ZEBO_BENCH_SEEDS:-"1 2"}
+seeds=${ZEBO_BENCH_SEEDS:-"1 2 3"}
+read -r -a zebos <<<"${ZEBO_BENCH_ZEBOS:-1234 300 450}"
 noise=${ZEBO_BENCH_NOISE:-20}
 
 mkdir -p "$build"
@@ -28,44 +31,57 @@ if ! { cmake -S . -B "$build" -G Ninja -DZEBO_BUILD_GUI=OFF -DZEBO_BUILD_TESTS=O
   exit 1
 fi
 cli="$(pwd)/$build/src/cli/zebo-cli"
-score="$(pwd)/bench/detector_quality.awk"
+minutesScore="$(pwd)/bench/detector_minutes.awk"
+trainScore="$(pwd)/bench/detector_quality.awk"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zebo-quality-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 echo "deployments of $minutes minutes at $noise noise clicks a minute, seeds $seeds" \
   "(commit $(git rev-parse --short HEAD 2>/dev/null || echo '?'))"
+i=0
 for seed in $seeds; do
+  zebo=${zebos[$((i % ${#zebos[@]}))]}
+  i=$((i + 1))
   dir="$work/seed$seed"
-  mkdir -p "$dir/Zebo data"
-  "$cli" simulate "$dir/card" --minutes "$minutes" --noise-rate "$noise" --seed "$seed" >/dev/null
-  "$cli" upload "$dir/card/DATA0.DEK" --start "2024-06-01 12:00" --zebo 1234 \
-    --out "$dir/Zebo data/dep.ZB1" --yes >/dev/null 2>&1
-  "$cli" process "$dir/Zebo data/dep.ZB1" >/dev/null 2>"$dir/process.log" ||
-    { cat "$dir/process.log" >&2; exit 1; }
-  "$cli" dump "$dir/Zebo data/dep.ZB3" --no-filters >"$dir/dump.tsv"
-  awk -v seed="$seed" -v sums="$work/sums" -f "$score" "$dir/card/truth.tsv" "$dir/dump.tsv"
-  rm -rf "$dir"
+  mkdir -p "$dir/literal/Zebo data" "$dir/mended/Zebo data"
+  "$cli" simulate "$dir/card" --minutes "$minutes" --noise-rate "$noise" --seed "$seed" \
+    --zebo "$zebo" >/dev/null
+  "$cli" upload "$dir/card/DATA0.DEK" --start "2024-06-01 12:00" --zebo "$zebo" \
+    --out "$dir/literal/Zebo data/dep.ZB1" --yes >/dev/null 2>&1
+  cp "$dir/literal/Zebo data/dep.ZB1" "$dir/mended/Zebo data/dep.ZB1"
+  echo "seed $seed, Zebo $zebo (hardware generation $(
+    "$cli" header "$dir/literal/Zebo data/dep.ZB1" | awk -F'\t' '$1 == "HardwareGeneration" { print $2 }')):"
+  printf "  %-15s %-8s %7s %7s %8s %8s %7s %8s\n" kind rules truth hits recall negative false \
+    "FP rate"
+  for rules in literal mended; do
+    flag=""
+    [ "$rules" = literal ] && flag="--LiteralSonarRules"
+    "$cli" process "$dir/$rules/Zebo data/dep.ZB1" $flag >/dev/null 2>"$dir/process.log" ||
+      { cat "$dir/process.log" >&2; exit 1; }
+    "$cli" dump "$dir/$rules/Zebo data/dep.ZB3" --no-filters >"$dir/$rules/dump.tsv"
+    awk -v label="$rules" -v sums="$work/sums" -f "$minutesScore" "$dir/card/truth-minutes.tsv" \
+      "$dir/$rules/dump.tsv"
+  done
+  awk -v seed="$seed" -v sums="$work/trainsums" -f "$trainScore" "$dir/card/truth.tsv" \
+    "$dir/mended/dump.tsv" | sed 's/^/    /' >"$dir/trains.txt"
+  rm -rf "$dir/literal" "$dir/mended" "$dir/card"
 done
 
 # All seeds together.
 awk -F'\t' '
-  $2 == "noise" { clicks += $3; noiseClicks += $4; trains += $5; noiseTrains += $6; next }
-  { k = $2; if (!(k in tp)) order[++n] = k
-    tp[k] += $3; fn[k] += $4; fp[k] += $5; tn[k] += $6; any[k] += $7; found[k] += $8
-    all[k] += $9 }
+  $1 == "SUM" { k = $2 SUBSEP $3; if (!(k in tp)) { order[++n] = k }
+    tp[k] += $4; fn[k] += $5; fp[k] += $6; tn[k] += $7 }
   function pct(x, d) { return d > 0 ? 100 * x / d : 0 }
   END {
     print "all seeds:"
-    printf "  %-9s %6s %6s %6s %7s %6s %7s %9s %13s\n", "kind", "truth", "found", "hits",
-      "recall", "false", "FP rate", "any train", "trains found"
+    printf "  %-15s %-8s %7s %7s %8s %8s %7s %8s\n", "kind", "rules", "truth", "hits", "recall",
+      "negative", "false", "FP rate"
     for (i = 1; i <= n; i++) {
-      k = order[i]
-      printf "  %-9s %6d %6d %6d %6.1f%% %6d %6.2f%% %8.1f%% %6d of %4d\n", k, tp[k] + fn[k],
-        tp[k] + fp[k], tp[k], pct(tp[k], tp[k] + fn[k]), fp[k], pct(fp[k], tn[k] + fp[k]),
-        pct(any[k], tp[k] + fn[k]), found[k], all[k]
+      k = order[i]; split(k, part, SUBSEP)
+      printf "  %-15s %-8s %7d %7d %7.1f%% %8d %7d %7.2f%%\n", part[1], part[2], tp[k] + fn[k],
+        tp[k], pct(tp[k], tp[k] + fn[k]), tn[k] + fp[k], fp[k], pct(fp[k], tn[k] + fp[k])
     }
-    printf "  noise: %d of %d ZB3 train clicks (%.1f%%), %d of %d trains, lie in no simulated" \
-      " porpoise, dolphin or sonar train\n", noiseClicks, clicks, pct(noiseClicks, clicks),
-      noiseTrains, trains
-  }' "$work/sums"
+  }' "$work/sums" | awk 'NR <= 2 { print; next } { print | "sort -s -k1,1" }'
+echo "simulated trains found (mended rules; any class, and Mod/Hi of the matching class):"
+cat "$work"/seed*/trains.txt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "click.h"
+#include "envelope_code.h"
 #include "file_format.h"
 #include "header.h"
 
@@ -30,6 +31,9 @@ struct TFileRec {
     int StructureCode = 1;
     int SetupFileVersion = 0; // settings layout 0 or 1
     int SlopeFormatVersion = 0;
+    // Click byte 8 as the reader delivers it: on the 4-bit scales of the oldest loggers, whatever
+    // the hardware generation that wrote it (envelope_code.h).
+    std::array<uint8_t, 256> EnvelopeCodes = IdentityEnvelopeCodes();
     int UsedTDAversion = 1;
     int ZB3version = 0;
     int HeaderSize = kZB1HeaderSize;

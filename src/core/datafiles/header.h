@@ -17,9 +17,9 @@ struct TLoggerSettings {
     int Hysteresis = 0;
     int SwitchNmin = 0; // angle byte units
     int SwitchNmax = 0;
-    int MinutesOff = 0; // OFF minutes between ON minutes: 0, 1, 2, 4 or 9
-    int StartDelay = 0; // minutes
-    int FilterCode = 0; // low 7 bits: 0 80kHz, 1 40kHz, 2 20kHz, 3 10kHz
+    int MinutesOff = 0;     // OFF minutes between ON minutes: 0, 1, 2, 4 or 9
+    int StartDelay = 0;     // minutes
+    int FilterCode = 0;     // low 7 bits: 0 80kHz, 1 40kHz, 2 20kHz, 3 10kHz
     int ClickLimitCode = 0; // low 2 bits
     int MinStartPeak = 0;
     int MinMaxPeak = 0; // also LoggedMinMaxPk
@@ -64,15 +64,15 @@ public:
     int ZB3version() const { return Bytes[6] > 2 ? 2 : Bytes[6]; }
 
     // Texts (ISO 8859-1), as stored unless said otherwise.
-    std::string LatitudeText12() const;  // 13..20 + 152..155
-    std::string LongitudeText12() const; // 21..28 + 185..188
-    std::string LatText() const;         // 13..20, cleaned up
-    std::string LongText() const;        // 21..28, cleaned up
-    std::string LocationText() const;    // 33..63, printable only, cleaned up
-    std::string NotesText() const;       // 211..255, without bytes 0 and 255, cleaned up
-    std::string GMTText() const;         // 280..282, as stored
-    std::string ZeboIDDigits() const;    // digits of 164..167
-    std::string YearMadeDigits() const;  // digits of 160..163
+    std::string LatitudeText12() const;          // 13..20 + 152..155
+    std::string LongitudeText12() const;         // 21..28 + 185..188
+    std::string LatText() const;                 // 13..20, cleaned up
+    std::string LongText() const;                // 21..28, cleaned up
+    std::string LocationText() const;            // 33..63, printable only, cleaned up
+    std::string NotesText() const;               // 211..255, without bytes 0 and 255, cleaned up
+    std::string GMTText() const;                 // 280..282, as stored
+    std::string ZeboIDDigits() const;            // digits of 164..167
+    std::string YearMadeDigits() const;          // digits of 160..163
     std::string EncounterClassifierName() const; // non-zero bytes of 448..459
     std::string EncounterSpeciesRawName(int code) const; // 8 chars of code 246..255
 
@@ -90,7 +90,7 @@ public:
     int64_t nZB1Clks() const { return U32(128); }
     int LoggedMinutesReported() const { return static_cast<int>(U24(132)); }
     int nLandmarks() const { return Bytes[142]; }
-    std::string PICSoftwareVersionStr() const;   // "major.minor"
+    std::string PICSoftwareVersionStr() const; // "major.minor"
     std::string CPLDFirmwareVersionStr() const;
     int MainBoardVersion() const { return Bytes[168]; }
     int PreampVersion() const { return Bytes[169]; }
@@ -113,6 +113,8 @@ public:
     int64_t StoredLastProcessMin() const { return U32(276); }
     int HardwareGeneration() const { return Bytes[292]; }
     int UsedTDAversion() const { return Bytes[293]; }
+    // ZB2/ZB3: the detector's sonar rules that made the file (0 literal, 1 mended, 2 mixed).
+    int DetectorRuleSet() const { return Bytes[322]; }
     int64_t GoToMin() const { return U32(314); }
     int64_t GoToFiveMusec() const { return U32(318); }
     int nLoggingMins() const { return static_cast<int>(U24(340)); }

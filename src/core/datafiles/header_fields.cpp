@@ -90,6 +90,7 @@ std::vector<std::pair<std::string, std::string>> HeaderFieldList(const THeader& 
     add("GMTText", Printable(h.GMTText()));
     num("HardwareGeneration", h.HardwareGeneration());
     if (zb23) num("UsedTDAversion", h.UsedTDAversion());
+    if (zb23) num("DetectorRuleSet", h.DetectorRuleSet());
     num("GoToMin", h.GoToMin());
     num("GoToFiveMusec", h.GoToFiveMusec());
     num("nLoggingMins", h.nLoggingMins());

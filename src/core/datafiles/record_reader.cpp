@@ -78,7 +78,7 @@ constexpr std::array<TBandwidthCap, 256> kBandwidthCaps = [] {
 // click: both sides are worked out and one is picked, so that no branch on the data can be
 // mispredicted (the bandwidth's ?: compiles to a branch that noise clicks mispredict about
 // every other record, hence the mask).
-inline void StoreClickValues(tClk& c, const TClickBytes& b) {
+inline void StoreClickValues(tClk& c, const TClickBytes& b, const std::array<uint8_t, 256>& env) {
     const TBandwidthCap cap = kBandwidthCaps[static_cast<size_t>(b.KHz)];
     const int capMask = -static_cast<int>(b.BwByte > cap.Limit);
     c.BW = b.BwByte ^ ((b.BwByte ^ cap.Capped) & capMask);
@@ -86,7 +86,7 @@ inline void StoreClickValues(tClk& c, const TClickBytes& b) {
     c.MaxPk = b.Peak;
     const float pascals = static_cast<float>(b.Peak * kPascalFactors[static_cast<size_t>(b.KHz)]);
     c.MaxPascals = b.KHz < 20 ? 5.0F : pascals;
-    c.Envelope = b.Envelope;
+    c.Envelope = env[static_cast<size_t>(b.Envelope)];
 }
 
 // A delivered click's time: in order within its minute, or counted as a display time error.
@@ -109,7 +109,7 @@ inline bool DecodeClick(Session& s, UserInterface& ui, int slot, TFileRec& f, co
         f.BufPosn += f.RecBytes;
         return true;
     }
-    StoreClickValues(c, b);
+    StoreClickValues(c, b, f.EnvelopeCodes);
     if (f.FileType != ftZB1) DecodeClusterFields(s, ui, f, r);
 
     f.NrTime.FiveMuSec = b.Ticks;
@@ -248,7 +248,7 @@ void ReadNext(Session& s, UserInterface& ui, int slot) {
                 tClk& c = f.NrClk;
                 c.Ncyc = b.Ncyc;
                 c.avF = b.KHz;
-                StoreClickValues(c, b);
+                StoreClickValues(c, b, f.EnvelopeCodes);
                 f.NrTime.FiveMuSec = b.Ticks;
                 ++s.ClickCounts.ClicksThisMinute;
                 CheckClickTime(s, f, b.Ticks);

@@ -313,6 +313,7 @@ bool OpenFileIntoSlot(Session& s, UserInterface& ui, const std::string& path, in
     f.ZeboVersion = h.ZeboVersion();
     f.Shortened = h.Shortened();
     f.UsedTDAversion = h.UsedTDAversion();
+    f.EnvelopeCodes = EnvelopeCodeTable(h.HardwareGeneration());
     for (TTextList& m : f.Meta) m.Clear();
     ReadZeboNumber(f, h);
     ReadIdentifiers(f, h);

@@ -55,7 +55,7 @@ void TBandAnalysis::AnalyseBand(int j, int32_t minuteEnd) {
     MarkEchoesAndAbsorptions(b);
     FindClusterStarts(b);
     SetPrecedingIntervals(b);
-    FindPulseIntervals(b);
+    FindPulseIntervals(b, settings_.Rules);
     file_.FreeClicks += MarkFreeClicks(b);
     FormClusters(b);
     LimitClusterStarts(b, settings_.MaxNinBand, settings_.MaxNinTimeSlice);

@@ -3,6 +3,7 @@
 #include "band_choice.h"
 #include "band_types.h"
 #include "frequency_distribution.h"
+#include "sonar_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct TBandAnalysisSettings {
     int MaxNinTimeSlice = 150;
     int StructureCode = 1;       // of the ZB1 file: 0 means the envelope is computed
     int FileClickLimit = 65'536; // the logger's minute click limit
+    TSonarRules Rules;
 };
 
 // What carries over from minute to minute of one file.

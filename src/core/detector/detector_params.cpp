@@ -74,6 +74,7 @@ const TCheckEntry kChecks[] = {
     {"ReportTDAinResults", &TDetectorControls::ReportTDAinResults},
     {"RetainZB2", &TDetectorControls::RetainZB2},
     {"UseZB2", &TDetectorControls::UseZB2},
+    {"LiteralSonarRules", &TDetectorControls::LiteralSonarRules},
 };
 
 } // namespace
@@ -214,6 +215,7 @@ std::optional<TZB2MakerParams> ReadZB2MakerParams(const TDetectorControls& c, st
     p.ForcedBandUpperLimit = *upper;
     p.MaxNinBand = *maxBand;
     p.MaxNinTimeSlice = *maxSlice;
+    p.Rules.Literal = c.LiteralSonarRules;
     return p;
 }
 
@@ -246,6 +248,7 @@ std::optional<TTrackingParams> ReadTrackingParams(const TDetectorControls& c, st
     p.ClassifyAllCetAsNN = c.ClassifyAllCetAsNN;
     p.LogFalseGds = c.LogFalseGds;
     p.ReportWhich = c.ReportWhich;
+    p.Rules.Literal = c.LiteralSonarRules;
     return p;
 }
 

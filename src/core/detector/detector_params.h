@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raw_filters.h"
+#include "sonar_rules.h"
 
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ public:
     bool ReportTDAinResults = false;
     bool RetainZB2 = false;
     bool UseZB2 = false;
+    // The sonar rules as first written, for comparison with files made before they were mended
+    // (see sonar_rules.h).
+    bool LiteralSonarRules = false;
     TReportWhich ReportWhich = TReportWhich::rwNone;
 
     // The weak-click threshold W as last read from its box.
@@ -93,6 +97,7 @@ struct TZB2MakerParams {
     int ForcedBandUpperLimit = 0;
     int MaxNinBand = 2000;
     int MaxNinTimeSlice = 150;
+    TSonarRules Rules;
 };
 
 // The train finder's limits (Parts that track and grade trains read these).
@@ -112,6 +117,7 @@ struct TTrackingParams {
     bool ClassifyAllCetAsNN = false;
     bool LogFalseGds = false;
     TReportWhich ReportWhich = TReportWhich::rwNone;
+    TSonarRules Rules;
 };
 
 // Each reader gives nothing and the message to show when a box holds no number.

@@ -3,6 +3,7 @@
 // The minute buffer of the train finder and the values of the minute that the passes, the
 // tracking, the minute checks and the classes read.
 
+#include "sonar_rules.h"
 #include "tda_click.h"
 
 #include <array>
@@ -47,6 +48,18 @@ struct TFinderMinute {
     bool WeakBand0 = false;
     // The last click time of the previous minute, in units of 65,536 ticks.
     int PrevLastClkHigh = 0;
+
+    // Of the whole file: the sonar rules in force and the logger's hardware generation (which
+    // envelope code its clicks carry).
+    TSonarRules Rules;
+    int HardwareGeneration = 0;
+    // The envelope halves of every byte 8 value under these two.
+    std::array<TEnvelopeHalves, 256> EnvelopeOf = EnvelopeTable(TSonarRules{true}, 0);
+    void SetFileRules(const TSonarRules& rules, int hardwareGeneration) {
+        Rules = rules;
+        HardwareGeneration = hardwareGeneration;
+        EnvelopeOf = EnvelopeTable(rules, hardwareGeneration);
+    }
 
     uint8_t* Rec(int32_t posn) { return Buf.data() + posn; }
     const uint8_t* Rec(int32_t posn) const { return Buf.data() + posn; }

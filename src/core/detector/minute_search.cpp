@@ -21,7 +21,7 @@ void RunPass(TFinderMinute& m, const TTrackingParams& params, TTrainTracker& tra
         if (band > 0 && r[38] != band) continue;
         const int cStatus = r[k + 13];
         if (cStatus < 2 || (params.ExcludeFreeRangers && cStatus == 2)) continue;
-        DecodeTDAClk(r, p, band, click);
+        DecodeTDAClk(r, p, band, click, m.EnvelopeOf.data());
         if (click.Time < kMinuteTickCount) tracker.Trfdr(click);
     }
 }

@@ -83,7 +83,7 @@ bool TTrainsPage::RunPerFileWrapper(const std::string& zb2Path,
     const std::string zb3Path = ChangeFileExt(zb2Path, ".ZB3");
     const std::string tmpPath = zb3Path + ".tmp";
     TBinaryFile zb3;
-    const THeader zb3Header = MakeZB3Header(hr.Header);
+    const THeader zb3Header = MakeZB3Header(hr.Header, trackingParams_.Rules);
     TIoStatus s = zb3.Open(tmpPath, TBinaryFile::TMode::CreateOrTruncate);
     if (s.Ok()) s = zb3.Write(zb3Header.Data(), zb3Header.Bytes.size());
     if (!s.Ok()) {

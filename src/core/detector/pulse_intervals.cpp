@@ -72,7 +72,7 @@ void EmptyStaleSlots(std::array<TIntervalSlot, 4>& slots, int32_t now) {
 
 } // namespace
 
-void FindPulseIntervals(const TBandContext& b) {
+void FindPulseIntervals(const TBandContext& b, const TSonarRules& rules) {
     std::array<TIntervalSlot, 4> slots{};
     int n = 0;
     int32_t t = 0;
@@ -101,7 +101,8 @@ void FindPulseIntervals(const TBandContext& b) {
         for (size_t q = a + 1; q < 4; ++q) {
             const TIntervalSlot& x = slots[a];
             const TIntervalSlot& y = slots[q];
-            if (x.I > 6000 && std::abs(x.I - y.I) < ((x.I + y.I) >> 7) && x.h + y.h > 8) {
+            if (x.I > 6000 && std::abs(x.I - y.I) < ((x.I + y.I) >> 7) &&
+                x.h + y.h > kLiteralPairHits && PulseHitsAreEvidence(x.h + y.h, n, rules)) {
                 band.PulseInterval = (x.I + y.I) >> 1;
                 band.PIscore = 1;
                 pair = true;
@@ -120,7 +121,7 @@ void FindPulseIntervals(const TBandContext& b) {
         }
     }
     band.PIhits = H;
-    if (H >= 4) {
+    if (H >= 4 && PulseHitsAreEvidence(H, n, rules)) {
         band.PIscore = std::max(band.PIscore, H - (n >> 6) - 5);
         const int64_t hp = static_cast<int64_t>(H) * band.PulseInterval;
         if (hp > 600'000)

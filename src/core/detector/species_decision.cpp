@@ -123,7 +123,9 @@ void DecideSpecies(TC2rec& t, const TFinderMinute& m, int band, const TSpeciesMi
     t.spQ = 0;
     // (2..4)
     DecideSonar(t, m, mem);
-    if (t.SpClass == spUnClassed && SonarDistance(t, mem) < 10) t.SpClass = spSonarRisk;
+    if (t.SpClass == spUnClassed && SonarDistance(t, mem) < 10 &&
+        SonarMemoryApplies(t.SonarScore, m.Rules))
+        t.SpClass = spSonarRisk;
     if (t.SpClass == spUnClassed && t.NxtremeTimeFts > 2) t.SpClass = spSonarRisk;
     // (5, 6)
     DecideNBHF(t, m, s, mem, run);

@@ -96,12 +96,17 @@ int SonarScoreOf(const TC2rec& t, const TFinderMinute& m, int band) {
     else if (c > 0 || m.MnSonarRisk > 0)
         s += 1;
     if (t.IntervalRange < 1) s += 1;
-    if (t.CycDvHiCount > 2) s += 1;
-    if (Quotient(t.MaxCycDvSum, act, q) && q > 45) s += 1;
+    if (CycPerAmplitudePointsApply(t.NcycSum, act, m.Rules)) {
+        if (t.CycDvHiCount > kLiteralCycDvHiCount) s += 1;
+        if (Quotient(t.MaxCycDvSum, act, q) && q > kLiteralMaxCycDvPerClick) s += 1;
+    }
     if (t.NcycSum > 16 * act + 900 || (Quotient(t.NcycSum, act, q) && q > 70)) s += 1;
     if (t.NvgTimeFts > act / 8 + 10) s += 1;
-    if (t.PRF < 40 && ((t.PRF < 25 && t.ICIseqTot > 6) || t.ICIseqTot > 7)) s += 1;
-    if (t.PRF < 40 && (t.MaxNici > 3 || t.Max2ici > 6)) s += 1;
+    const TRegularIntervalLimits lim = RegularIntervalLimits(act, m.Rules);
+    if (t.PRF < 40 &&
+        ((t.PRF < 25 && t.ICIseqTot > lim.ICIseqTotSlow) || t.ICIseqTot > lim.ICIseqTot))
+        s += 1;
+    if (t.PRF < 40 && (t.MaxNici > lim.MaxNici || t.Max2ici > lim.Max2ici)) s += 1;
     if (t.PRF > 40) s -= 1;
     if (t.tICIrise != 0) s -= 1;
     if (Quotient(t.tFDfSum, act - 1, q) && q > 2) s -= 1;

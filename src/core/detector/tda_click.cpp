@@ -6,7 +6,8 @@
 
 namespace zebo {
 
-void DecodeTDAClk(const uint8_t* r, int32_t posn, int band, tTDAClk& k) {
+void DecodeTDAClk(const uint8_t* r, int32_t posn, int band, tTDAClk& k,
+                  const TEnvelopeHalves* envelopeOf) {
     const int b = BandBlockOffset(band);
     k.Time = (int32_t{r[0]} << 16) | (int32_t{r[1]} << 8) | r[2];
     k.ArrPosn = posn;
@@ -15,8 +16,13 @@ void DecodeTDAClk(const uint8_t* r, int32_t posn, int band, tTDAClk& k) {
     k.avF = r[5];
     k.EndF = r[6];
     k.Pmax = r[7];
-    k.Slope5 = r[8] & 15;
-    k.SlopeMax = r[8] >> 4;
+    if (envelopeOf != nullptr) {
+        k.Slope5 = envelopeOf[r[8]].Slope5;
+        k.SlopeMax = envelopeOf[r[8]].SlopeMax;
+    } else {
+        k.Slope5 = r[8] & 15;
+        k.SlopeMax = r[8] >> 4;
+    }
     k.CycDvSPL = k.Ncyc * 32 / std::max(k.Pmax, 1);
     k.NinClstr = r[b];
     k.Cslope = r[b + 1];

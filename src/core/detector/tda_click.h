@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sonar_rules.h"
 #include "train_record.h"
 
 #include <cstdint>
@@ -13,8 +14,10 @@ inline constexpr int BandBlockOffset(int band) {
 }
 
 // Decodes the ZB2 click record at `posn` of the minute buffer into `k`, taking the band
-// features from the block of `band`.
-void DecodeTDAClk(const uint8_t* rec, int32_t posn, int band, tTDAClk& k);
+// features from the block of `band`; the envelope byte is read as the rules and the logger's
+// hardware generation say (sonar_rules.h).
+void DecodeTDAClk(const uint8_t* rec, int32_t posn, int band, tTDAClk& k,
+                  const TEnvelopeHalves* envelopeOf = nullptr);
 
 // The time of the record at a byte position of the minute buffer.
 inline int32_t RecordTime(const uint8_t* buf, int32_t posn) {

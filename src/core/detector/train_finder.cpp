@@ -54,6 +54,7 @@ public:
         env_.ui = &ui;
         env_.ShortName = ExtractFileName(in.ZB2Path);
         env_.ReportLines = in.Params.nReportLines;
+        minute_.SetFileRules(in.Params.Rules, in.ZB2Header.HardwareGeneration());
     }
 
     TFindTrainsStatus Run();

@@ -130,6 +130,7 @@ TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params
     }
 
     THeader header = MakeZB2Header(start.data(), start.size());
+    header.Bytes[kRuleSetByte] = RuleSetCode(params.Rules);
     const std::string tmpPath = zb2Path + ".tmp";
     TZB2Writer out;
     s = out.Open(tmpPath);
@@ -155,6 +156,7 @@ TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params
     settings.MaxNinTimeSlice = params.MaxNinTimeSlice;
     settings.StructureCode = src.Header.StructureCode();
     settings.FileClickLimit = src.FileClickLimit;
+    settings.Rules = params.Rules;
     TBandAnalysis analysis(settings);
 
     TMinuteMapBuilder map;

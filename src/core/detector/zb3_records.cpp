@@ -45,9 +45,12 @@ void SetZB3MinuteCetaceanCounts(uint8_t* m, int64_t hiClicks, int64_t allClicks)
     m[11] = allClicks >= 1 ? PackByte(allClicks) : 0;
 }
 
-THeader MakeZB3Header(const THeader& zb2Header) {
+THeader MakeZB3Header(const THeader& zb2Header, const TSonarRules& rules) {
     THeader h = zb2Header;
     h.Bytes[293] = kCurrentTDAversion;
+    const uint8_t bands = zb2Header.Bytes[kRuleSetByte];
+    const uint8_t trains = RuleSetCode(rules);
+    h.Bytes[kRuleSetByte] = bands == trains ? trains : kMixedRuleSet;
     return h;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../datafiles/header.h"
+#include "sonar_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -61,6 +62,7 @@ private:
 void SetZB3MinuteCetaceanCounts(uint8_t* minuteRec, int64_t hiClicks, int64_t allClicks);
 
 // The ZB3 header starts as the ZB2 header marked as made by this detector version.
-THeader MakeZB3Header(const THeader& zb2Header);
+// With byte 322 the rule set of the trains beside that of the ZB2 file's bands.
+THeader MakeZB3Header(const THeader& zb2Header, const TSonarRules& rules = {});
 
 } // namespace zebo

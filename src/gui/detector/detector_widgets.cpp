@@ -51,6 +51,7 @@ const std::vector<TDetectorBox> kBoxes = {
     {"ReportTDAinResults", &C::ReportTDAinResults},
     {"RetainZB2", &C::RetainZB2},
     {"UseZB2", &C::UseZB2},
+    {"LiteralSonarRules", &C::LiteralSonarRules},
 };
 
 std::string DefaultText(std::string C::*member) {
@@ -169,6 +170,7 @@ QWidget* NewNavigationDetectorControls(QWidget* parent) {
         {"ReportTDAinResults", QObject::tr("file summaries in Results")},
         {"RetainZB2", QStringLiteral("retain ZB2")},
         {"UseZB2", QStringLiteral("Use ZB2")},
+        {"LiteralSonarRules", QObject::tr("literal sonar rules")},
     };
     int row = 0;
     for (const auto& [name, caption] : boxes) {

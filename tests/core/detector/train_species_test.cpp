@@ -65,11 +65,26 @@ TEST(SpeciesScores, SonarScore) {
              m.BandKHz[2] = 50;
          },
          1},
-        {"slow, even intervals",
+        {"slow, even intervals, literal limits",
+         [](TC2rec& t, TFinderMinute& m) {
+             m.Rules.Literal = true;
+             t.PRF = 20;
+             t.ICIseqTot = 8;
+             t.MaxNici = 4;
+         },
+         2},
+        {"slow, even intervals of a longer train stay below the mended limits",
          [](TC2rec& t, TFinderMinute&) {
              t.PRF = 20;
              t.ICIseqTot = 8;
              t.MaxNici = 4;
+         },
+         0},
+        {"slow, even intervals over most of the train",
+         [](TC2rec& t, TFinderMinute&) {
+             t.PRF = 20;
+             t.ICIseqTot = 11;
+             t.MaxNici = 6;
          },
          2},
         {"fast, rising intervals and changing kHz",
@@ -197,8 +212,14 @@ TEST(SpeciesDecision, StepByStep) {
          spSonar, 0, [](const TC2rec&, const Mem& mem) { EXPECT_EQ(mem.SonarPossKHZ, 0); }},
         {"score 1 without minute evidence", [](TC2rec& t, M&, Mem&, S&) { t.SonarScore = 1; },
          spSonarRisk, 0, noCheck},
-        {"near the sonar's kHz", [](TC2rec&, M&, Mem& mem, S&) { mem.SonarPossKHZ = 125; },
+        {"near the sonar's kHz, literal rules",
+         [](TC2rec&, M& m, Mem& mem, S&) {
+             m.Rules.Literal = true;
+             mem.SonarPossKHZ = 125;
+         },
          spSonarRisk, 0, noCheck},
+        {"near the sonar's kHz without sonar points of its own",
+         [](TC2rec&, M&, Mem& mem, S&) { mem.SonarPossKHZ = 125; }, spUnClassed, 0, noCheck},
         {"good NBHF",
          [](TC2rec& t, M&, Mem&, S&) {
              t.HFscore = 1;
