@@ -8,7 +8,10 @@
 #
 #   bench/detector_quality.sh   (ZEBO_BUILD_DIR, default build-bench; TMPDIR for the data;
 #                                ZEBO_BENCH_MINUTES, default 10080; ZEBO_BENCH_SEEDS, default
-#                                "1 2"; ZEBO_BENCH_NOISE, default 20 noise clicks a minute)
+#                                "1 2"; ZEBO_BENCH_NOISE, default 20 noise clicks a minute;
+#                                ZEBO_BENCH_ZEBO, default 1234: the logger's number, which sets
+#                                the hardware generation of its envelope byte: 300 gives
+#                                generation 0, 450 generation 1, 1234 generation 2)
 #
 # The scoring is bench/detector_quality.awk. Nothing here is a pass/fail test: the table is for
 # reading beside the detector's rules.
@@ -19,6 +22,7 @@ build=${ZEBO_BUILD_DIR:-build-bench}
 minutes=${ZEBO_BENCH_MINUTES:-10080}
 seeds=${ZEBO_BENCH_SEEDS:-"1 2"}
 noise=${ZEBO_BENCH_NOISE:-20}
+zebo=${ZEBO_BENCH_ZEBO:-1234}
 
 mkdir -p "$build"
 if ! { cmake -S . -B "$build" -G Ninja -DZEBO_BUILD_GUI=OFF -DZEBO_BUILD_TESTS=OFF &&
@@ -33,13 +37,14 @@ score="$(pwd)/bench/detector_quality.awk"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zebo-quality-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-echo "deployments of $minutes minutes at $noise noise clicks a minute, seeds $seeds" \
+echo "deployments of $minutes minutes at $noise noise clicks a minute, seeds $seeds, Zebo $zebo" \
   "(commit $(git rev-parse --short HEAD 2>/dev/null || echo '?'))"
 for seed in $seeds; do
   dir="$work/seed$seed"
   mkdir -p "$dir/Zebo data"
-  "$cli" simulate "$dir/card" --minutes "$minutes" --noise-rate "$noise" --seed "$seed" >/dev/null
-  "$cli" upload "$dir/card/DATA0.DEK" --start "2024-06-01 12:00" --zebo 1234 \
+  "$cli" simulate "$dir/card" --minutes "$minutes" --noise-rate "$noise" --seed "$seed" \
+    --zebo "$zebo" >/dev/null
+  "$cli" upload "$dir/card/DATA0.DEK" --start "2024-06-01 12:00" --zebo "$zebo" \
     --out "$dir/Zebo data/dep.ZB1" --yes >/dev/null 2>&1
   "$cli" process "$dir/Zebo data/dep.ZB1" >/dev/null 2>"$dir/process.log" ||
     { cat "$dir/process.log" >&2; exit 1; }
