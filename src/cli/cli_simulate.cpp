@@ -89,6 +89,11 @@ int SimulateCommand(const std::vector<std::string>& args) {
         std::cerr << "zebo-cli simulate: writing " << truth << " failed: " << s.Text << "\n";
         return 1;
     }
+    const std::string minutes = folder + "/truth-minutes.tsv";
+    if (const TIoStatus s = WriteMinuteTruthFile(minutes, r.MinuteTrains); !s.Ok()) {
+        std::cerr << "zebo-cli simulate: writing " << minutes << " failed: " << s.Text << "\n";
+        return 1;
+    }
     std::cout << "card\t" << folder << "\t" << r.Files.size() << " DATA files\t"
               << ThousandsText(r.Minutes) << " minutes\t" << ThousandsText(r.Clicks) << " clicks\t"
               << r.Trains.size() << " trains\n"
@@ -101,10 +106,12 @@ int SimulateCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND("simulate",
-                 "simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"] [--minutes N] "
-                 "[--seed S] [--noise-rate N] [--file-mb N]\n"
-                 "                   write a synthetic logger's SD card and its truth.tsv",
-                 SimulateCommand);
+ZEBO_CLI_COMMAND(
+    "simulate",
+    "simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"] [--minutes N] "
+    "[--seed S] [--noise-rate N] [--file-mb N]\n"
+    "                   write a synthetic logger's SD card, its truth.tsv (a line a train) and\n"
+    "                   truth-minutes.tsv (the clicks of each train in each minute)",
+    SimulateCommand);
 
 } // namespace zebo::cli

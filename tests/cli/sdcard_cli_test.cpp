@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <sys/wait.h>
+#include <tuple>
 
 namespace zebo {
 namespace {
@@ -48,6 +50,41 @@ TEST(CliSimulate, SameSeedSameCardAndATruthList) {
     const std::string truth(bytes.begin(), bytes.end());
     EXPECT_TRUE(truth.starts_with("Kind\tFirstMinute\tFirstTick\tLastMinute\tLastTick\tClicks\n"));
     EXPECT_GT(std::count(truth.begin(), truth.end(), '\n'), 2);
+
+    // truth-minutes.tsv: the same card's clicks of each train, minute by minute; a train's
+    // minutes add up to its line of truth.tsv and lie within its span.
+    EXPECT_EQ(test::ReadBytes(d.File("a/truth-minutes.tsv")),
+              test::ReadBytes(d.File("b/truth-minutes.tsv")));
+    std::istringstream trains(truth);
+    std::string line;
+    std::getline(trains, line);
+    std::vector<std::tuple<std::string, int64_t, int64_t, int64_t>> rows; // kind, span, clicks
+    while (std::getline(trains, line)) {
+        std::istringstream f(line);
+        std::string kind;
+        int64_t fm = 0, ft = 0, lm = 0, lt = 0, clicks = 0;
+        f >> kind >> fm >> ft >> lm >> lt >> clicks;
+        rows.emplace_back(kind, fm, lm, clicks);
+    }
+    const std::vector<uint8_t> mb = test::ReadBytes(d.File("a/truth-minutes.tsv"));
+    std::istringstream minutes(std::string(mb.begin(), mb.end()));
+    std::getline(minutes, line);
+    EXPECT_EQ(line, "Minute\tTrain\tKind\tClicks");
+    std::vector<int64_t> sums(rows.size(), 0);
+    while (std::getline(minutes, line)) {
+        std::istringstream f(line);
+        int64_t minute = 0, clicks = 0;
+        size_t train = 0;
+        std::string kind;
+        f >> minute >> train >> kind >> clicks;
+        ASSERT_LT(train, rows.size()) << line;
+        const auto& [k, first, last, total] = rows[train];
+        EXPECT_EQ(kind, k) << line;
+        EXPECT_GE(minute, first) << line;
+        EXPECT_LE(minute, last) << line;
+        sums[train] += clicks;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(sums[i], std::get<3>(rows[i])) << i;
 
     // Not over an existing card; bad options are usage errors.
     EXPECT_EQ(Cli("simulate " + Quote(d.File("a")) + " --seed 1").Status, 1);

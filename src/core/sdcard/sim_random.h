@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <random>
 
@@ -20,6 +22,18 @@ public:
     }
     // True with the chance `num` in `den`.
     bool Chance(int64_t num, int64_t den) { return Uniform(0, den - 1) < num; }
+    // Near `sd` times a standard normal number: the sum of three uniform ones, whose spread is
+    // `sd` and whose tails end at three times it. 0 for sd <= 0.
+    int64_t Normal(int64_t sd) {
+        if (sd <= 0) return 0;
+        return Uniform(-sd, sd) + Uniform(-sd, sd) + Uniform(-sd, sd);
+    }
+    // 0 or more, the chance of reaching k * step halving with each k: levels of sources spread
+    // evenly over the sea, most of them far off and heard just above the threshold.
+    int64_t Halving(int64_t step) {
+        const int k = std::min(std::countr_one(gen_()), 40);
+        return k * step + Uniform(0, std::max<int64_t>(step - 1, 0));
+    }
 
 private:
     std::mt19937_64 gen_;

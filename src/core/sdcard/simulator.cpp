@@ -3,6 +3,7 @@
 #include "click_conversion.h"
 
 #include "../datafiles/header.h"
+#include "../shell/file_system.h"
 #include "../shell/logger_values.h"
 #include "../shell/minute_time.h"
 
@@ -15,15 +16,33 @@ namespace {
 
 constexpr int64_t kTicks = kTicksPerMinute;
 
-// Who is around the logger, minute by minute.
+// Beyond these ranges no click of the kind reaches the logger's threshold even on the beam's
+// axis: a porpoise of 205 dB at 700 m arrives at 121 dB re 1 µPa (57 dB spreading, 27 dB
+// absorption at 130 kHz), the threshold of 14 units at 130 kHz being 118.5 dB; a dolphin of
+// 215 dB at 1200 m at 119 dB (62 + 35 dB at 100 kHz) against 118.5 dB.
+constexpr int64_t kPorpoiseReachMm = 700'000;
+constexpr int64_t kDolphinReachMm = 1'200'000;
+
+// Animals passing the logger: an encounter lasts until the last of them has gone out of reach.
+struct TSimEncounter {
+    std::vector<TSimAnimal> Animals;
+    std::vector<int64_t> FreeTick; // each animal's next train starts after this
+    int64_t EndTick = 0;
+};
+
+// The logger's tilt, swaying a little on its mooring.
 struct TSimScene {
-    int porpoiseLeft = 0; // minutes of a porpoise encounter still to come
-    int dolphinLeft = 0;
-    int burstLeft = 0; // minutes of sediment noise still to come
-    int burstRate = 0;
-    int burstKHz = 0;
-    int32_t burstIndex = -1;
     int angle = 70;
+};
+
+// A spell of noise: sediment moved by the current, rain, or a boat's engine.
+struct TSimEpisode {
+    TSimNoise Source = snSediment;
+    int Minutes = 1;
+    int Left = 1;
+    int Rate = 0; // clicks a minute (at its height, for rain and engines)
+    int KHz = 0;  // the sediment's band
+    int32_t Truth = -1;
 };
 
 std::array<uint8_t, kCardHeaderSize> CardHeader(const TSimOptions& o, const TSimResult& r) {
@@ -37,8 +56,8 @@ std::array<uint8_t, kCardHeaderSize> CardHeader(const TSimOptions& o, const TSim
     s.FilterCode = 1;
     s.ClickLimitCode = kSimClickLimitCode;
     s.MinStartPeak = 12;
-    s.MinMaxPeak = 14;
-    s.MinAmplitude = 8;
+    s.MinMaxPeak = kSimMinMaxPeak;
+    s.MinAmplitude = kSimMinAmplitude;
     s.BandwidthAddOn = 3;
     s.FreqRangeStart = 30; // 166 kHz
     s.FreqRangeEnd = 250;  // 20 kHz
@@ -77,6 +96,7 @@ public:
 
     TIoStatus Run(const std::string& folder) {
         if (TIoStatus s = card_.Open(folder, o_.FileBytes); !s.Ok()) return s;
+        site_ = NewSimSite(rng_);
         const int64_t limit = MinuteClickLimit(kSimClickLimitCode);
         for (int64_t i = 0; i < o_.Minutes && card_.Status().Ok(); ++i) {
             const int64_t zb1Minute = o_.StartMinute + 1 + i;
@@ -90,17 +110,13 @@ public:
             if (clicks_.size() > logged) ++r_.LimitMinutes;
             for (size_t k = 0; k < logged; ++k) Log(clicks_[k], i, zb1Minute);
             r_.Clicks += static_cast<int64_t>(logged);
+            EndMinuteTruth(zb1Minute);
         }
         r_.Minutes = o_.Minutes;
         std::array<uint8_t, kCardHeaderSize> header = CardHeader(o_, r_);
         const TIoStatus s = card_.Finish(header);
         r_.Files = card_.Files();
-        for (const TSimTrainTruth& t : truth_)
-            if (t.Clicks > 0) r_.Trains.push_back(t);
-        std::stable_sort(r_.Trains.begin(), r_.Trains.end(), [](const auto& a, const auto& b) {
-            return a.FirstMinute != b.FirstMinute ? a.FirstMinute < b.FirstMinute
-                                                  : a.FirstTick < b.FirstTick;
-        });
+        ListTrains();
         return s;
     }
 
@@ -108,6 +124,7 @@ private:
     int32_t NewTruth(TSimKind kind) {
         truth_.push_back({});
         truth_.back().Kind = kind;
+        minuteCount_.push_back(0);
         return static_cast<int32_t>(truth_.size() - 1);
     }
 
@@ -116,64 +133,147 @@ private:
         clicks_.clear();
         const int64_t from = i * kTicks;
         const int64_t to = from + kTicks;
+        // Echoes of clicks late in an earlier minute.
+        const auto later = std::partition(pending_.begin(), pending_.end(),
+                                          [to](const TSimClick& c) { return c.Tick < to; });
+        clicks_.insert(clicks_.end(), pending_.begin(), later);
+        pending_.erase(pending_.begin(), later);
         UpdateScene(i);
-        if (scene_.porpoiseLeft > 0)
-            for (int64_t n = rng_.Uniform(0, 3); n > 0; --n)
-                active_.push_back(NewPorpoiseTrain(rng_, from + rng_.Uniform(0, kTicks - 1),
-                                                   NewTruth(skPorpoise)));
-        if (scene_.dolphinLeft > 0)
-            for (int64_t n = rng_.Uniform(0, 4); n > 0; --n)
-                active_.push_back(
-                    NewDolphinTrain(rng_, from + rng_.Uniform(0, kTicks - 1), NewTruth(skDolphin)));
+        StartTrains(porpoises_, from, kPorpoiseReachMm, 1, 3);
+        StartTrains(dolphins_, from, kDolphinReachMm, 1, 3);
         for (TSimTrain& t : active_)
             while (!t.Done() && t.NextTick < to) {
-                NextTrainClick(t, rng_, Add());
+                const int n = NextTrainClick(t, site_, rng_, heard_);
+                for (int k = 0; k < n; ++k) Add(heard_[static_cast<size_t>(k)], to);
             }
         std::erase_if(active_, [](const TSimTrain& t) { return t.Done(); });
-        if (scene_.burstLeft > 0)
-            for (int64_t n = rng_.Uniform(scene_.burstRate / 2, scene_.burstRate * 3 / 2); n > 0;
-                 --n) {
-                TSimClick& c = Add();
-                NoiseClick(rng_, from, kTicks, scene_.burstKHz, c);
-                c.Train = scene_.burstIndex;
+        for (const TSimEpisode& e : episodes_) {
+            // Sediment noise comes and goes with the current; rain and a passing boat swell
+            // to their height half way and fade.
+            const int height = 1000 - std::abs(2000 * (e.Minutes - e.Left) / e.Minutes - 1000);
+            const int64_t rate =
+                e.Source == snSediment ? e.Rate : e.Rate * (200 + 8 * height / 10) / 1000;
+            const int boost = e.Source == snEngine ? height / 10 : 0; // up to 10 dB
+            for (int64_t n = rng_.Uniform(rate / 2, rate * 3 / 2); n > 0; --n) {
+                TSimClick c;
+                NoiseClick(rng_, e.Source, from, kTicks, e.KHz, boost, c);
+                c.Train = e.Truth;
+                Add(c, to);
             }
+        }
+        // Scattered noise: half of it snapping shrimp.
         if (o_.NoiseRate > 0)
-            for (int64_t n = rng_.Uniform(o_.NoiseRate / 2, o_.NoiseRate * 3 / 2); n > 0; --n)
-                NoiseClick(rng_, from, kTicks, 0, Add());
+            for (int64_t n = rng_.Uniform(o_.NoiseRate / 2, o_.NoiseRate * 3 / 2); n > 0; --n) {
+                TSimClick c;
+                NoiseClick(rng_, rng_.Chance(1, 2) ? snShrimp : snBroadband, from, kTicks, 0, 0, c);
+                Add(c, to);
+            }
+    }
+
+    // Each animal in reach starts a few trains in the minute, one after another.
+    void StartTrains(TSimEncounter& e, int64_t from, int64_t reachMm, int lo, int hi) {
+        if (e.EndTick <= from) return;
+        for (size_t a = 0; a < e.Animals.size(); ++a) {
+            TSimAnimal& animal = e.Animals[a];
+            if (animal.Track.RangeMm(from) > reachMm) continue;
+            starts_.clear();
+            for (int64_t n = rng_.Uniform(lo, hi); n > 0; --n)
+                starts_.push_back(from + rng_.Uniform(0, kTicks - 1));
+            std::sort(starts_.begin(), starts_.end());
+            for (const int64_t start : starts_) {
+                if (start < e.FreeTick[a]) continue;
+                const int32_t index = NewTruth(animal.Kind);
+                active_.push_back(animal.Kind == skPorpoise
+                                      ? NewPorpoiseTrain(rng_, animal, start, index)
+                                      : NewDolphinTrain(rng_, animal, start, index));
+                // A pause of a second or more before its next train.
+                e.FreeTick[a] = start + TrainSpanTicks(active_.back()) + 200'000;
+            }
+        }
+    }
+
+    static int64_t TrainSpanTicks(const TSimTrain& t) {
+        return static_cast<int64_t>(t.Count) * (t.IciStart + t.IciEnd) / 2;
+    }
+
+    void StartPorpoises(int64_t from) {
+        // Porpoises mostly pass alone or in twos and threes.
+        porpoises_ = {};
+        for (int64_t n = rng_.Uniform(1, 3); n > 0; --n) {
+            TSimAnimal a = NewPorpoise(rng_, 0, site_);
+            a.Track.NearTick =
+                from + a.Track.TicksTo(kPorpoiseReachMm) + rng_.Uniform(0, 2 * kTicks);
+            porpoises_.EndTick =
+                std::max(porpoises_.EndTick, a.Track.NearTick + a.Track.TicksTo(kPorpoiseReachMm));
+            porpoises_.Animals.push_back(a);
+        }
+        porpoises_.FreeTick.assign(porpoises_.Animals.size(), 0);
+    }
+
+    void StartDolphins(int64_t from) {
+        dolphins_ = {};
+        TSimTrack group = NewDolphinGroupTrack(rng_, 0, site_);
+        group.NearTick = from + group.TicksTo(kDolphinReachMm);
+        for (int64_t n = rng_.Uniform(2, 8); n > 0; --n) {
+            const TSimAnimal a = NewDolphin(rng_, group, site_);
+            dolphins_.EndTick =
+                std::max(dolphins_.EndTick, a.Track.NearTick + a.Track.TicksTo(kDolphinReachMm));
+            dolphins_.Animals.push_back(a);
+        }
+        dolphins_.FreeTick.assign(dolphins_.Animals.size(), 0);
+    }
+
+    void StartEpisode(TSimNoise source, int minutes, int rate, int kHz) {
+        TSimEpisode e;
+        e.Source = source;
+        e.Minutes = e.Left = std::max(minutes, 1);
+        e.Rate = rate;
+        e.KHz = kHz;
+        e.Truth = NewTruth(skNoiseBurst);
+        episodes_.push_back(e);
+    }
+
+    bool Episode(TSimNoise source) const {
+        return std::any_of(episodes_.begin(), episodes_.end(),
+                           [source](const TSimEpisode& e) { return e.Source == source; });
     }
 
     void UpdateScene(int64_t i) {
-        if (scene_.porpoiseLeft > 0)
-            --scene_.porpoiseLeft;
-        else if (rng_.Chance(1, 240))
-            scene_.porpoiseLeft = static_cast<int>(rng_.Uniform(5, 45));
-        if (scene_.dolphinLeft > 0)
-            --scene_.dolphinLeft;
-        else if (rng_.Chance(1, 900))
-            scene_.dolphinLeft = static_cast<int>(rng_.Uniform(10, 60));
+        const int64_t from = i * kTicks;
+        if (porpoises_.EndTick <= from && rng_.Chance(1, 240)) StartPorpoises(from);
+        if (dolphins_.EndTick <= from && rng_.Chance(1, 600)) StartDolphins(from);
+        for (TSimEpisode& e : episodes_) --e.Left;
+        std::erase_if(episodes_, [](const TSimEpisode& e) { return e.Left <= 0; });
         const bool sonarActive = std::any_of(active_.begin(), active_.end(),
                                              [](const TSimTrain& t) { return t.Kind == skSonar; });
-        if (!sonarActive && rng_.Chance(1, 720))
-            active_.push_back(NewSonarTrain(rng_, i * kTicks + rng_.Uniform(0, kTicks - 1),
-                                            static_cast<int>(rng_.Uniform(3, 20)),
+        if (!sonarActive && rng_.Chance(1, 720)) {
+            const int minutes = static_cast<int>(rng_.Uniform(3, 20));
+            active_.push_back(NewSonarTrain(rng_, from + rng_.Uniform(0, kTicks - 1), minutes,
                                             NewTruth(skSonar)));
-        if (scene_.burstLeft > 0) {
-            --scene_.burstLeft;
-        } else if (rng_.Chance(1, 900)) {
-            scene_.burstLeft = static_cast<int>(rng_.Uniform(2, 30));
-            scene_.burstRate = static_cast<int>(rng_.Uniform(200, 1500));
-            scene_.burstKHz = static_cast<int>(rng_.Uniform(50, 110));
-            scene_.burstIndex = NewTruth(skNoiseBurst);
+            // Most boats with a sonar are heard by their engines too.
+            if (rng_.Chance(2, 3))
+                StartEpisode(snEngine, minutes, static_cast<int>(rng_.Uniform(50, 1000)), 0);
         }
+        if (!Episode(snSediment) && rng_.Chance(1, 900))
+            StartEpisode(snSediment, static_cast<int>(rng_.Uniform(2, 30)),
+                         static_cast<int>(rng_.Uniform(200, 1500)),
+                         static_cast<int>(rng_.Uniform(50, 110)));
+        if (!Episode(snRain) && rng_.Chance(1, 2500))
+            StartEpisode(snRain, static_cast<int>(rng_.Uniform(10, 120)),
+                         static_cast<int>(rng_.Uniform(100, 1200)), 0);
+        if (!Episode(snEngine) && rng_.Chance(1, 1500))
+            StartEpisode(snEngine, static_cast<int>(rng_.Uniform(3, 15)),
+                         static_cast<int>(rng_.Uniform(50, 1000)), 0);
         // The logger sways a little on its mooring.
         if (rng_.Chance(1, 8))
             scene_.angle = std::clamp(scene_.angle + static_cast<int>(rng_.Uniform(-1, 1)), 50, 90);
     }
 
-    TSimClick& Add() {
-        clicks_.emplace_back();
-        clicks_.back().Seq = seq_++;
-        return clicks_.back();
+    // A click for minute `to`'s list, or for a later minute's.
+    void Add(const TSimClick& c, int64_t to) {
+        std::vector<TSimClick>& list = c.Tick < to ? clicks_ : pending_;
+        list.push_back(c);
+        list.back().Seq = seq_++;
     }
 
     void Log(TSimClick& c, int64_t i, int64_t zb1Minute) {
@@ -186,7 +286,8 @@ private:
             if (observer_) observer_(zb1Minute, c.Raw.data(), skSporadicNoise, -1);
             return;
         }
-        TSimTrainTruth& t = truth_[static_cast<size_t>(c.Train)];
+        const auto index = static_cast<size_t>(c.Train);
+        TSimTrainTruth& t = truth_[index];
         if (observer_) observer_(zb1Minute, c.Raw.data(), t.Kind, c.Train);
         if (t.Clicks++ == 0) {
             t.FirstMinute = zb1Minute;
@@ -194,6 +295,39 @@ private:
         }
         t.LastMinute = zb1Minute;
         t.LastTick = tick;
+        if (minuteCount_[index]++ == 0) touched_.push_back(c.Train);
+    }
+
+    void EndMinuteTruth(int64_t zb1Minute) {
+        for (const int32_t train : touched_) {
+            const auto index = static_cast<size_t>(train);
+            r_.MinuteTrains.push_back({zb1Minute, train, truth_[index].Kind, minuteCount_[index]});
+            minuteCount_[index] = 0;
+        }
+        touched_.clear();
+    }
+
+    // The trains that reached the card, in order of their first click, and the minute lines
+    // numbered by that order.
+    void ListTrains() {
+        std::vector<int32_t> order;
+        for (size_t i = 0; i < truth_.size(); ++i)
+            if (truth_[i].Clicks > 0) order.push_back(static_cast<int32_t>(i));
+        std::stable_sort(order.begin(), order.end(), [this](int32_t a, int32_t b) {
+            const TSimTrainTruth& x = truth_[static_cast<size_t>(a)];
+            const TSimTrainTruth& y = truth_[static_cast<size_t>(b)];
+            return x.FirstMinute != y.FirstMinute ? x.FirstMinute < y.FirstMinute
+                                                  : x.FirstTick < y.FirstTick;
+        });
+        std::vector<int32_t> place(truth_.size(), -1);
+        for (size_t k = 0; k < order.size(); ++k) {
+            place[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
+            r_.Trains.push_back(truth_[static_cast<size_t>(order[k])]);
+        }
+        for (TSimMinuteTruth& m : r_.MinuteTrains) m.Train = place[static_cast<size_t>(m.Train)];
+        std::sort(r_.MinuteTrains.begin(), r_.MinuteTrains.end(), [](const auto& a, const auto& b) {
+            return a.Minute != b.Minute ? a.Minute < b.Minute : a.Train < b.Train;
+        });
     }
 
     const TSimOptions& o_;
@@ -201,10 +335,19 @@ private:
     const TSimClickObserver& observer_;
     TSimRandom rng_;
     TSimCardWriter card_;
+    TSimSite site_;
     TSimScene scene_;
+    TSimEncounter porpoises_;
+    TSimEncounter dolphins_;
+    std::vector<TSimEpisode> episodes_;
     std::vector<TSimTrain> active_;
     std::vector<TSimClick> clicks_;
+    std::vector<TSimClick> pending_; // echoes that fall into a later minute
+    std::array<TSimClick, 2> heard_{};
+    std::vector<int64_t> starts_;
     std::vector<TSimTrainTruth> truth_;
+    std::vector<int64_t> minuteCount_; // logged clicks of each train in the current minute
+    std::vector<int32_t> touched_;     // the trains with clicks in the current minute
     uint32_t seq_ = 0;
 };
 
@@ -217,17 +360,38 @@ TIoStatus SimulateCard(const std::string& folder, const TSimOptions& options, TS
     return sim.Run(folder);
 }
 
+namespace {
+
+// Written under a temporary name and renamed when complete, so that a file of this name is
+// always whole.
+TIoStatus WriteTextFile(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    TBinaryFile f;
+    TIoStatus s = f.Open(temp, TBinaryFile::TMode::CreateOrTruncate);
+    if (s.Ok()) s = f.Write(text.data(), text.size());
+    if (TIoStatus c = f.Close(); s.Ok()) s = c;
+    if (s.Ok()) s = RenameFile(temp, path);
+    if (!s.Ok()) DeleteFile(temp);
+    return s;
+}
+
+} // namespace
+
 TIoStatus WriteTruthFile(const std::string& path, const std::vector<TSimTrainTruth>& trains) {
     std::string text = "Kind\tFirstMinute\tFirstTick\tLastMinute\tLastTick\tClicks\n";
     for (const TSimTrainTruth& t : trains)
         text += std::string(SimKindName(t.Kind)) + "\t" + std::to_string(t.FirstMinute) + "\t" +
                 std::to_string(t.FirstTick) + "\t" + std::to_string(t.LastMinute) + "\t" +
                 std::to_string(t.LastTick) + "\t" + std::to_string(t.Clicks) + "\n";
-    TBinaryFile f;
-    TIoStatus s = f.Open(path, TBinaryFile::TMode::CreateOrTruncate);
-    if (s.Ok()) s = f.Write(text.data(), text.size());
-    if (TIoStatus c = f.Close(); s.Ok()) s = c;
-    return s;
+    return WriteTextFile(path, text);
+}
+
+TIoStatus WriteMinuteTruthFile(const std::string& path, const std::vector<TSimMinuteTruth>& rows) {
+    std::string text = "Minute\tTrain\tKind\tClicks\n";
+    for (const TSimMinuteTruth& m : rows)
+        text += std::to_string(m.Minute) + "\t" + std::to_string(m.Train) + "\t" +
+                SimKindName(m.Kind) + "\t" + std::to_string(m.Clicks) + "\n";
+    return WriteTextFile(path, text);
 }
 
 } // namespace zebo

@@ -32,12 +32,22 @@ struct TSimTrainTruth {
     int64_t FirstMinute = 0, FirstTick = 0, LastMinute = 0, LastTick = 0, Clicks = 0;
 };
 
+// The logged clicks of one train in one minute. Train is the train's place in
+// TSimResult::Trains (0 for the first line after truth.tsv's header).
+struct TSimMinuteTruth {
+    int64_t Minute = 0;
+    int32_t Train = 0;
+    TSimKind Kind = skPorpoise;
+    int64_t Clicks = 0;
+};
+
 struct TSimResult {
     std::vector<std::string> Files; // DATA0.DEK, DATA1.DEK, ...
     int64_t Minutes = 0;
     int64_t Clicks = 0;
     int64_t LimitMinutes = 0;
-    std::vector<TSimTrainTruth> Trains; // in order of their first click; empty ones left out
+    std::vector<TSimTrainTruth> Trains;        // in order of their first click; empty ones left out
+    std::vector<TSimMinuteTruth> MinuteTrains; // by minute, then train
 };
 
 // Every click written: its ZB1 minute, its 10 raw bytes, its kind and its train (an index
@@ -46,7 +56,7 @@ using TSimClickObserver =
     std::function<void(int64_t minute, const uint8_t* raw, TSimKind kind, int32_t train)>;
 
 // The logger's settings on a simulated card: switch range 20..200, no OFF minutes, no start
-// delay, at most 4096 clicks a minute.
+// delay, at most 4096 clicks a minute; its amplitude thresholds are those of the click models.
 inline constexpr int kSimSwitchMin = 20;
 inline constexpr int kSimSwitchMax = 200;
 inline constexpr int kSimClickLimitCode = 2;
@@ -57,7 +67,13 @@ TIoStatus SimulateCard(const std::string& folder, const TSimOptions& options, TS
                        const TSimClickObserver& observer = {});
 
 // "truth.tsv": a header line, then one line per train: kind, first minute, first tick, last
-// minute, last tick, clicks.
+// minute, last tick, clicks. A train's clicks include its echoes (the logger hears them as
+// clicks of their own, and they come from the same animal or boat).
 TIoStatus WriteTruthFile(const std::string& path, const std::vector<TSimTrainTruth>& trains);
+
+// "truth-minutes.tsv": a header line, then one line per minute and train: minute, train (its
+// place among truth.tsv's lines, from 0), kind, clicks logged in that minute. Each train's
+// clicks add up to its clicks in truth.tsv.
+TIoStatus WriteMinuteTruthFile(const std::string& path, const std::vector<TSimMinuteTruth>& rows);
 
 } // namespace zebo
