@@ -11,7 +11,8 @@
 #                                ZEBO_BENCH_MINUTES, default 10080; ZEBO_BENCH_SEEDS, default
 #                                "1 2 3"; ZEBO_BENCH_ZEBOS, the Zebo number of each seed in turn,
 #                                default "1234 300 450" = hardware generations 2, 0, 1;
-#                                ZEBO_BENCH_NOISE, default 20 noise clicks a minute)
+#                                ZEBO_BENCH_NOISE, default 20 noise clicks a minute;
+#                                ZEBO_CLI, a zebo-cli already built, instead of building one)
 #
 # Nothing here is a pass/fail test: the tables are for reading beside the detector's rules.
 set -euo pipefail
@@ -23,6 +24,9 @@ seeds=${ZEBO_BENCH_SEEDS:-"1 2 3"}
 read -r -a zebos <<<"${ZEBO_BENCH_ZEBOS:-1234 300 450}"
 noise=${ZEBO_BENCH_NOISE:-20}
 
+if [ -n "${ZEBO_CLI:-}" ]; then
+  cli=$(realpath "$ZEBO_CLI")
+else
 mkdir -p "$build"
 if ! { cmake -S . -B "$build" -G Ninja -DZEBO_BUILD_GUI=OFF -DZEBO_BUILD_TESTS=OFF &&
        cmake --build "$build" --target zebo-cli -j 2; } >"$build/detector_quality_build.log" 2>&1; then
@@ -31,6 +35,7 @@ if ! { cmake -S . -B "$build" -G Ninja -DZEBO_BUILD_GUI=OFF -DZEBO_BUILD_TESTS=O
   exit 1
 fi
 cli="$(pwd)/$build/src/cli/zebo-cli"
+fi
 minutesScore="$(pwd)/bench/detector_minutes.awk"
 trainScore="$(pwd)/bench/detector_quality.awk"
 

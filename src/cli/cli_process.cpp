@@ -53,8 +53,10 @@ public:
 
 void PrintProcessUsage() {
     std::cerr << "usage: zebo-cli process FILE.ZB1... [--keep-zb2] [--skip-with-zb3] "
-                 "[--CONTROL VALUE]... [--CHECKBOX]...\n"
+                 "[--listing FILE] [--CONTROL VALUE]... [--CHECKBOX]...\n"
                  "  runs the train detector over ZB1 files and prints each file's summary line\n"
+                 "  --listing FILE writes the grading listing chosen by --ReportWhich Q|Sp\n"
+                 "  (at most --nReportLinesEdit lines) to FILE\n"
                  "  controls:";
     for (const std::string& n : TDetectorControls::ControlNames()) std::cerr << " " << n;
     std::cerr << "\n";
@@ -66,6 +68,7 @@ int ProcessCommand(const std::vector<std::string>& args) {
     TDetectorControls controls;
     std::vector<std::string> files;
     bool skipWithZB3 = false;
+    std::string listing;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--keep-zb2") {
@@ -74,6 +77,14 @@ int ProcessCommand(const std::vector<std::string>& args) {
             controls.RetainZB2 = true;
         } else if (a == "--skip-with-zb3") {
             skipWithZB3 = true;
+        } else if (a == "--listing") {
+            // The grading listings are an administrator's.
+            if (i + 1 >= args.size()) {
+                std::cerr << "zebo-cli process: --listing needs a file name\n";
+                return 2;
+            }
+            listing = args[++i];
+            session.AdminMode = true;
         } else if (a.rfind("--", 0) == 0) {
             const std::string name = a.substr(2);
             std::string value;
@@ -122,6 +133,14 @@ int ProcessCommand(const std::vector<std::string>& args) {
         if (o.Failed) status = 1;
     }
     for (const std::string& line : session.ErrorsMemo.Lines()) std::cerr << line << "\n";
+    if (!listing.empty()) {
+        std::string text;
+        for (const std::string& line : session.ReportMemo1.Lines()) text += line + "\n";
+        if (const TIoStatus w = WriteWholeFile(listing, text); !w.Ok()) {
+            std::cerr << listing << ": listing not written: " << w.Text << "\n";
+            status = 1;
+        }
+    }
     return status;
 }
 

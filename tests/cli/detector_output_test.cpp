@@ -49,8 +49,9 @@ TEST(DetectorOutput, ProcessingADeploymentLeavesAGradedZB3FileAndItsSummary) {
     std::filesystem::create_directory(folder);
     const std::string zb1 = folder + "/dep.ZB1";
     const std::string start = "'2024-06-01 12:00'";
+    // Seed 14: eight hours with porpoise and dolphin encounters and a sonar.
     ASSERT_EQ(
-        Cli("simulate " + Quoted(d.File("card")) + " --minutes 480 --seed 10 --start " + start)
+        Cli("simulate " + Quoted(d.File("card")) + " --minutes 480 --seed 14 --start " + start)
             .first,
         0);
     ASSERT_EQ(Cli("upload " + Quoted(d.File("card/DATA0.DEK")) + " --start " + start +

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -57,7 +58,17 @@ TEST(DetectorRules, LiteralRulesMakeTheZB3FilesOfBeforeTheMendsAndEachFileSaysWh
         ASSERT_GT(literal.size(), 322u);
         EXPECT_EQ(literal[322], 0);
 
-        ASSERT_EQ(test::RunZeboCli("process " + test::ShellQuoted(zb1)).Status, 0);
+        const std::string listing = d.File("species.txt");
+        ASSERT_EQ(test::RunZeboCli("process " + test::ShellQuoted(zb1) +
+                                   " --ReportWhich Sp --nReportLinesEdit 50 --listing " +
+                                   test::ShellQuoted(listing))
+                      .Status,
+                  0);
+        // The species listing of the administrator: its header and at most 50 lines.
+        const std::vector<uint8_t> rows = test::ReadBytes(listing);
+        const std::string text(rows.begin(), rows.end());
+        EXPECT_EQ(text.rfind("Q\tSp3\tsFmodeF\t", 0), 0u) << text.substr(0, 80);
+        EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 51);
         const std::vector<uint8_t> mended = test::ReadBytes(zb3);
         ASSERT_GT(mended.size(), 322u);
         EXPECT_EQ(mended[322], 1);

@@ -124,7 +124,8 @@ TEST(CliProcess, ASimulatedDeploymentGetsPorpoiseBands) {
     test::TTempDir d;
     std::filesystem::create_directory(d.File("Zebo data"));
     const std::string start = "'2024-06-01 12:00'";
-    ASSERT_EQ(RunProcess("simulate " + Quoted(d.File("card")) + " --minutes 240 --seed 5 --start " +
+    // Seed 8: four hours with porpoise encounters (and a sonar).
+    ASSERT_EQ(RunProcess("simulate " + Quoted(d.File("card")) + " --minutes 240 --seed 8 --start " +
                          start)
                   .Status,
               0);

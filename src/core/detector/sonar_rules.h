@@ -85,7 +85,10 @@ inline TRegularIntervalLimits RegularIntervalLimits(int64_t act, const TSonarRul
     return l;
 }
 
-// The sonar frequency memory makes an unclassed train with this sonar score a sonar risk.
+// The sonar frequency memory makes an unclassed train with this sonar score a sonar risk. A
+// train of score 1 or more leaves the sonar decision as sonar or sonar risk whenever it lies
+// within 10 kHz of the remembered sonar, so mended the memory adds nothing of its own: an
+// unclassed train is never made a sonar risk by its kHz alone.
 inline bool SonarMemoryApplies(int sonarScore, const TSonarRules& r) {
     return r.Literal || sonarScore >= 1;
 }

@@ -171,9 +171,10 @@ int AnimalDepth(TSimRandom& rng, const TSimSite& site) {
 TSimAnimal NewPorpoise(TSimRandom& rng, int64_t nearTick, const TSimSite& site) {
     TSimAnimal a;
     a.Kind = skPorpoise;
-    // NBHF clicks: peak frequency 129-145 kHz; duration 44-113 µs, taken as the -10 dB
-    // duration, which a Gaussian envelope of sigma s has as 3.03 s: sigma 15-37 µs.
-    a.KHz = static_cast<int>(rng.Uniform(129, 145));
+    // NBHF clicks: peak frequency 129-145 kHz, most animals near the middle of that range
+    // (means of 130-140 kHz are the usual measurements); duration 44-113 µs, taken as the
+    // -10 dB duration, which a Gaussian envelope of sigma s has as 3.03 s: sigma 15-37 µs.
+    a.KHz = static_cast<int>(129 + rng.Uniform(0, 8) + rng.Uniform(0, 8));
     a.EnvelopeUs = static_cast<int>(rng.Uniform(15, 37));
     // Source levels 178-205 dB re 1 µPa peak-to-peak at 1 m, most in the middle.
     a.SourceTenths = static_cast<int>(1780 + rng.Uniform(0, 135) + rng.Uniform(0, 135));

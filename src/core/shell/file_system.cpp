@@ -55,10 +55,10 @@ void CollectFrom(const fs::path& folder, const std::vector<std::string>& pattern
     std::sort(folders.begin(), folders.end());
     for (const fs::path& p : files) {
         const std::string name = p.filename().string();
-        const bool take = patterns.empty() ||
-                          std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pat) {
-                              return NameMatchesPattern(name, pat);
-                          });
+        const bool take = patterns.empty() || std::any_of(patterns.begin(), patterns.end(),
+                                                          [&](const std::string& pat) {
+                                                              return NameMatchesPattern(name, pat);
+                                                          });
         if (take) out.push_back(p.string());
     }
     for (const fs::path& p : folders) CollectFrom(p, patterns, out);
@@ -83,6 +83,18 @@ TIoStatus RenameFile(const std::string& from, const std::string& to) {
     fs::rename(fs::path(from), fs::path(to), ec);
     if (ec) return TIoStatus::FromErrno(ec.value());
     return {};
+}
+
+TIoStatus WriteWholeFile(const std::string& path, const std::string& bytes) {
+    const std::string part = path + ".part";
+    TBinaryFile f;
+    TIoStatus s = f.Open(part, TBinaryFile::TMode::CreateOrTruncate);
+    if (s.Ok()) s = f.Write(bytes.data(), bytes.size());
+    if (s.Ok()) s = f.Sync();
+    if (TIoStatus c = f.Close(); s.Ok()) s = c;
+    if (s.Ok()) s = RenameFile(part, path);
+    if (!s.Ok()) DeleteFile(part);
+    return s;
 }
 
 TIoStatus DeleteFile(const std::string& path) {

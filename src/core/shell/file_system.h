@@ -24,6 +24,10 @@ bool FileExists(const std::string& path);
 struct TIoStatus;
 // Renames a file, replacing `to` when it exists (atomic on one file system).
 TIoStatus RenameFile(const std::string& from, const std::string& to);
+// Writes `bytes` as the whole of `path`: first under a temporary name beside it, synced, then
+// renamed over `path`, so that `path` is either the old file or the whole new one. Nothing is
+// left under the temporary name on failure.
+TIoStatus WriteWholeFile(const std::string& path, const std::string& bytes);
 // Removes a file; a file that does not exist is no error.
 TIoStatus DeleteFile(const std::string& path);
 std::string ExtractFileName(const std::string& path);

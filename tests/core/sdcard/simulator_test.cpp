@@ -132,7 +132,7 @@ TEST(Simulator, ASimulatedCardUploadsIntoTheClicksItWasMadeOf) {
         const std::vector<TObserved> seen = Simulate(card, o, r);
         ASSERT_GT(r.Files.size(), 2u);
         f.UI.OpenPath = r.Files[0];
-        f.Options.SplitBytes = 1'000'000;
+        f.Options.SplitBytes = 400'000; // below the card's size, so the ZB1 file splits
         const TUploadResult up = ReadSDdataBtnClick(f.Page, f.Sess, f.UI, f.Options);
         ASSERT_GT(up.Files.size(), 1u);
         EXPECT_EQ(f.UI.Asked, std::vector<std::string>{"Zebo number = " + std::to_string(zebo) +
