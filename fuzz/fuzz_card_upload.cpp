@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ui.Data0 = dir + "/DATA0.DEK";
     ui.Out = dir + "/out01.ZB1";
     Session session;
-    TUploadPage page;
+    TUploadControls page;
     page.SetFileYearEdit("2024");
     page.SetFileMonthEdit("06");
     page.SetFileDayEdit("01");

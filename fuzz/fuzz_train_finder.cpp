@@ -5,7 +5,7 @@
 #include "core/datafiles/header.h"
 #include "core/detector/train_finder.h"
 #include "core/detector/train_table.h"
-#include "core/detector/trains_page.h"
+#include "core/detector/detector_batch.h"
 #include "core/detector/zb3_records.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"

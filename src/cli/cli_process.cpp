@@ -2,7 +2,7 @@
 
 #include "core/detector/detector_params.h"
 #include "core/detector/slot_detector_files.h"
-#include "core/detector/trains_page.h"
+#include "core/detector/detector_batch.h"
 #include "core/shell/file_system.h"
 #include "core/shell/session.h"
 #include "core/shell/user_interface.h"
@@ -123,7 +123,7 @@ int ProcessCommand(const std::vector<std::string>& args) {
     if (found.empty()) return status;
 
     TCliDetectorFiles slots(session, ui);
-    TTrainsPage page(session, ui, controls, slots);
+    TDetectorBatch page(session, ui, controls, slots);
     page.RunBatch(TBatchKind::FindTrainsInBatch, found, skipWithZB3);
     if (page.Outcomes().size() < found.size()) status = 1;
     for (const TFileOutcome& o : page.Outcomes()) {

@@ -1,7 +1,7 @@
 #include "cli_commands.h"
 
 #include "core/sdcard/simulator.h"
-#include "core/sdcard/upload_page.h"
+#include "core/sdcard/upload_controls.h"
 #include "core/shell/file_system.h"
 #include "core/shell/text_helpers.h"
 
@@ -56,7 +56,7 @@ int SimulateCommand(const std::vector<std::string>& args) {
         }
     }
     const auto boxes = SplitStartTimeText(start);
-    TUploadPage page;
+    TUploadControls page;
     if (boxes) {
         page.SetFileYearEdit((*boxes)[0]);
         page.SetFileMonthEdit((*boxes)[1]);

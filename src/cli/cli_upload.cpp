@@ -112,7 +112,7 @@ private:
 
 int UploadCommand(const std::vector<std::string>& args) {
     TUploadArgs a;
-    TUploadPage page;
+    TUploadControls page;
     std::string start;
     auto bad = [](const std::string& why) {
         std::cerr << "zebo-cli upload: " << why << "\n" << kUsage;

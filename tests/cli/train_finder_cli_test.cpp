@@ -3,7 +3,7 @@
 
 #include "core/datafiles/header_io.h"
 #include "core/detector/train_finder.h"
-#include "core/detector/trains_page.h"
+#include "core/detector/detector_batch.h"
 #include "core/detector/zb3_records.h"
 #include "core/shell/file_system.h"
 #include "core/shell/session.h"

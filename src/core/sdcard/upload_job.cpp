@@ -43,13 +43,13 @@ int64_t CurrentLocalMinute() {
     return MinuteFromCivil(dt);
 }
 
-TUploadResult ReadSDdataBtnClick(TUploadPage& page, Session& session, UserInterface& ui,
+TUploadResult ReadSDdataBtnClick(TUploadControls& page, Session& session, UserInterface& ui,
                                  const TUploadOptions& options) {
     TUploadRun run(page, session, ui, options);
     return run.Run();
 }
 
-TUploadRun::TUploadRun(TUploadPage& page, Session& session, UserInterface& ui,
+TUploadRun::TUploadRun(TUploadControls& page, Session& session, UserInterface& ui,
                        const TUploadOptions& options)
     : page_(page), session_(session), ui_(ui), options_(options), log_(page.UploadMemo) {}
 

@@ -19,7 +19,7 @@ namespace zebo {
 
 class TUploadRun {
 public:
-    TUploadRun(TUploadPage& page, Session& session, UserInterface& ui,
+    TUploadRun(TUploadControls& page, Session& session, UserInterface& ui,
                const TUploadOptions& options);
     TUploadResult Run();
 
@@ -59,7 +59,7 @@ private:
     void EndOfStream(const TStreamItem& item);
     void StepProgress();
 
-    TUploadPage& page_;
+    TUploadControls& page_;
     Session& session_;
     UserInterface& ui_;
     const TUploadOptions& options_;

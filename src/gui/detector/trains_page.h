@@ -2,7 +2,7 @@
 
 #include "gui/shell/page.h"
 
-#include "core/detector/trains_page.h"
+#include "core/detector/detector_batch.h"
 
 #include <functional>
 
@@ -14,7 +14,7 @@ namespace zebo::gui {
 class TMemoView;
 
 // The "Trains" page: the train detector's commands (the batch of three buttons, the ZB2 file
-// of slot 1, the trains of the ZB2 file in slot 1) run through core's TTrainsPage on the
+// of slot 1, the trains of the ZB2 file in slot 1) run through core's TDetectorBatch on the
 // window's slots, with progress in the frame and STOP; the page shows the job's labels while it
 // runs and the file's summary afterwards. The detector's boxes live in TDetectorBinder.
 class TTrainsPage : public TPage {
@@ -29,7 +29,7 @@ public:
     void CopyReport2BtnClick();
 
     // What the last job reported.
-    const TTrainsPageState& State() const { return state_; }
+    const TDetectorBatchState& State() const { return state_; }
     const std::vector<TFileOutcome>& Outcomes() const { return outcomes_; }
 
     void AdminChanged(bool on) override;
@@ -66,15 +66,15 @@ private:
     QWidget* NewReportColumn();
     // Runs one command of core's page over the window's slots, as the Files page runs its
     // openings, and shows the page's labels at each message pump and at the end.
-    void RunJob(const std::function<void(zebo::TTrainsPage&)>& job);
+    void RunJob(const std::function<void(zebo::TDetectorBatch&)>& job);
     // Shows what the running (or last) job has put into its state; `always` at the end.
-    void ShowState(const TTrainsPageState& s, bool always);
+    void ShowState(const TDetectorBatchState& s, bool always);
     void CopyReport(TMemoView* memo, QPushButton* button);
 
-    TTrainsPageState state_;
-    TTrainsPageState shown_;
+    TDetectorBatchState state_;
+    TDetectorBatchState shown_;
     std::vector<TFileOutcome> outcomes_;
-    const zebo::TTrainsPage* running_ = nullptr;
+    const zebo::TDetectorBatch* running_ = nullptr;
     bool waitCursor_ = false;
 };
 

@@ -1,4 +1,4 @@
-// The Trains page's commands: core's TTrainsPage over the window's slots, and what its state
+// The Trains page's commands: core's TDetectorBatch over the window's slots, and what its state
 // shows in the window while a job runs and after it.
 #include "trains_page.h"
 
@@ -32,21 +32,21 @@ QString Q(const std::string& s) {
 } // namespace
 
 void TTrainsPage::FindTrainsInBatchBtnClick(TBatchKind kind) {
-    RunJob([kind](zebo::TTrainsPage& p) { p.FindTrainsInBatchBtnClick(kind); });
+    RunJob([kind](zebo::TDetectorBatch& p) { p.FindTrainsInBatchBtnClick(kind); });
 }
 
 void TTrainsPage::ZB2BtnClick() {
-    RunJob([](zebo::TTrainsPage& p) { p.ZB2BtnClick(); });
+    RunJob([](zebo::TDetectorBatch& p) { p.ZB2BtnClick(); });
 }
 
 void TTrainsPage::ProcessZB2fileBtnClick() {
-    RunJob([](zebo::TTrainsPage& p) { p.ProcessZB2fileBtnClick(); });
+    RunJob([](zebo::TDetectorBatch& p) { p.ProcessZB2fileBtnClick(); });
 }
 
-void TTrainsPage::RunJob(const std::function<void(zebo::TTrainsPage&)>& job) {
+void TTrainsPage::RunJob(const std::function<void(zebo::TDetectorBatch&)>& job) {
     TF& w = Window();
     if (running_ || session().BatchRunning || w.JobRunning()) return;
-    shown_ = TTrainsPageState{};
+    shown_ = TDetectorBatchState{};
     bool ran = false;
     // The job opens and closes files as the Files page's commands do, so it runs as one of
     // them: the slot labels, the buttons and the cursor follow what it opens.
@@ -56,7 +56,7 @@ void TTrainsPage::RunJob(const std::function<void(zebo::TTrainsPage&)>& job) {
             if (running_) ShowState(running_->State(), false);
         });
         TSlotDetectorFiles detectorFiles(s, ui);
-        zebo::TTrainsPage page(s, ui, w.DetectorBinder->Controls, detectorFiles);
+        zebo::TDetectorBatch page(s, ui, w.DetectorBinder->Controls, detectorFiles);
         running_ = &page;
         job(page);
         running_ = nullptr;
@@ -74,7 +74,7 @@ void TTrainsPage::RunJob(const std::function<void(zebo::TTrainsPage&)>& job) {
     ShowState(state_, true);
 }
 
-void TTrainsPage::ShowState(const TTrainsPageState& s, bool atEnd) {
+void TTrainsPage::ShowState(const TDetectorBatchState& s, bool atEnd) {
     TF& w = Window();
     TStatusPanel& st = w.StatusPanel();
     auto changed = [](auto& shown, const auto& now) {

@@ -64,7 +64,7 @@ TUploadPage::TUploadPage(TF& window) : TPage(window, "UploadPage", tr("Read SD")
 }
 
 QLineEdit* TUploadPage::BoundEdit(QWidget* parent, const char* name,
-                                  std::string zebo::TUploadPage::*member, int width,
+                                  std::string zebo::TUploadControls::*member, int width,
                                   int maxLength) {
     QLineEdit* e = NewEdit(parent, name, Q(core_.*member));
     e->setFixedWidth(width);
@@ -76,7 +76,7 @@ QLineEdit* TUploadPage::BoundEdit(QWidget* parent, const char* name,
 }
 
 QLineEdit* TUploadPage::StartTimeEdit(QWidget* parent, const char* name,
-                                      void (zebo::TUploadPage::*setter)(std::string)) {
+                                      void (zebo::TUploadControls::*setter)(std::string)) {
     QLineEdit* e = NewEdit(parent, name);
     e->setFixedWidth(name == std::string("FileYearEdit") ? 48 : 32);
     // The setter runs FileYearEditChange, whose listener shows the labels.
@@ -90,11 +90,11 @@ QWidget* TUploadPage::NewStartTimeGroup() {
     g->setObjectName(QStringLiteral("StartTimeGroup"));
     auto* h = new QHBoxLayout(g);
     h->setContentsMargins(6, 2, 6, 4);
-    FileYearEdit = StartTimeEdit(g, "FileYearEdit", &zebo::TUploadPage::SetFileYearEdit);
-    FileMonthEdit = StartTimeEdit(g, "FileMonthEdit", &zebo::TUploadPage::SetFileMonthEdit);
-    FileDayEdit = StartTimeEdit(g, "FileDayEdit", &zebo::TUploadPage::SetFileDayEdit);
-    FileHrEdit = StartTimeEdit(g, "FileHrEdit", &zebo::TUploadPage::SetFileHrEdit);
-    FileMnEdit = StartTimeEdit(g, "FileMnEdit", &zebo::TUploadPage::SetFileMnEdit);
+    FileYearEdit = StartTimeEdit(g, "FileYearEdit", &zebo::TUploadControls::SetFileYearEdit);
+    FileMonthEdit = StartTimeEdit(g, "FileMonthEdit", &zebo::TUploadControls::SetFileMonthEdit);
+    FileDayEdit = StartTimeEdit(g, "FileDayEdit", &zebo::TUploadControls::SetFileDayEdit);
+    FileHrEdit = StartTimeEdit(g, "FileHrEdit", &zebo::TUploadControls::SetFileHrEdit);
+    FileMnEdit = StartTimeEdit(g, "FileMnEdit", &zebo::TUploadControls::SetFileMnEdit);
     h->addWidget(Captioned(g, tr("year"), FileYearEdit));
     h->addWidget(Captioned(g, tr("month"), FileMonthEdit));
     h->addWidget(Captioned(g, tr("day"), FileDayEdit));
@@ -121,10 +121,10 @@ QWidget* TUploadPage::NewFileNameGroup() {
     g->setObjectName(QStringLiteral("FileNameGroup"));
     auto* h = new QHBoxLayout(g);
     h->setContentsMargins(6, 2, 6, 4);
-    PlaceEdit = BoundEdit(g, "PlaceEdit", &zebo::TUploadPage::PlaceEdit, 150);
-    UploadYrEdit = BoundEdit(g, "UploadYrEdit", &zebo::TUploadPage::UploadYrEdit, 48);
-    UploadMonthEdit = BoundEdit(g, "UploadMonthEdit", &zebo::TUploadPage::UploadMonthEdit, 32);
-    UploadDayEdit = BoundEdit(g, "UploadDayEdit", &zebo::TUploadPage::UploadDayEdit, 32);
+    PlaceEdit = BoundEdit(g, "PlaceEdit", &zebo::TUploadControls::PlaceEdit, 150);
+    UploadYrEdit = BoundEdit(g, "UploadYrEdit", &zebo::TUploadControls::UploadYrEdit, 48);
+    UploadMonthEdit = BoundEdit(g, "UploadMonthEdit", &zebo::TUploadControls::UploadMonthEdit, 32);
+    UploadDayEdit = BoundEdit(g, "UploadDayEdit", &zebo::TUploadControls::UploadDayEdit, 32);
     h->addWidget(Captioned(g, tr("place"), PlaceEdit));
     h->addWidget(Captioned(g, tr("year"), UploadYrEdit));
     h->addWidget(Captioned(g, tr("month"), UploadMonthEdit));
@@ -140,14 +140,14 @@ QWidget* TUploadPage::NewDeploymentGroup() {
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setVerticalSpacing(2);
     // The widths are those of the header's fields.
-    LatEdit = BoundEdit(g, "LatEdit", &zebo::TUploadPage::LatEdit, 90, 12);
-    LongEdit = BoundEdit(g, "LongEdit", &zebo::TUploadPage::LongEdit, 90, 12);
-    GMTEdit = BoundEdit(g, "GMTEdit", &zebo::TUploadPage::GMTEdit, 36, 3);
+    LatEdit = BoundEdit(g, "LatEdit", &zebo::TUploadControls::LatEdit, 90, 12);
+    LongEdit = BoundEdit(g, "LongEdit", &zebo::TUploadControls::LongEdit, 90, 12);
+    GMTEdit = BoundEdit(g, "GMTEdit", &zebo::TUploadControls::GMTEdit, 36, 3);
     DeploymentDepthEdit =
-        BoundEdit(g, "DeploymentDepthEdit", &zebo::TUploadPage::DeploymentDepthEdit, 48, 5);
-    WaterDepthEdit = BoundEdit(g, "WaterDepthEdit", &zebo::TUploadPage::WaterDepthEdit, 48, 5);
-    LocationEdit = BoundEdit(g, "LocationEdit", &zebo::TUploadPage::LocationEdit, 230, 31);
-    NotesEdit = BoundEdit(g, "NotesEdit", &zebo::TUploadPage::NotesEdit, 320, 45);
+        BoundEdit(g, "DeploymentDepthEdit", &zebo::TUploadControls::DeploymentDepthEdit, 48, 5);
+    WaterDepthEdit = BoundEdit(g, "WaterDepthEdit", &zebo::TUploadControls::WaterDepthEdit, 48, 5);
+    LocationEdit = BoundEdit(g, "LocationEdit", &zebo::TUploadControls::LocationEdit, 230, 31);
+    NotesEdit = BoundEdit(g, "NotesEdit", &zebo::TUploadControls::NotesEdit, 320, 45);
     grid->addWidget(Captioned(g, tr("latitude"), LatEdit), 0, 0);
     grid->addWidget(Captioned(g, tr("longitude"), LongEdit), 0, 1);
     grid->addWidget(Captioned(g, tr("GMT"), GMTEdit), 0, 2);
@@ -168,9 +168,9 @@ QWidget* TUploadPage::NewRunColumn() {
     auto* lg = new QGridLayout(limits);
     lg->setContentsMargins(0, 0, 0, 0);
     lg->setVerticalSpacing(2);
-    BlanksLimitEdit = BoundEdit(limits, "BlanksLimitEdit", &zebo::TUploadPage::BlanksLimitEdit, 48);
+    BlanksLimitEdit = BoundEdit(limits, "BlanksLimitEdit", &zebo::TUploadControls::BlanksLimitEdit, 48);
     BlanksLimitEdit->setToolTip(tr("This many blank records in a row end the data"));
-    SkipBytesEdit = BoundEdit(limits, "SkipBytesEdit", &zebo::TUploadPage::SkipBytesEdit, 64);
+    SkipBytesEdit = BoundEdit(limits, "SkipBytesEdit", &zebo::TUploadControls::SkipBytesEdit, 64);
     SkipBytesEdit->setToolTip(tr("Bytes skipped before the first minute marker is looked for"));
     lg->addWidget(new QLabel(tr("blanks limit"), limits), 0, 0);
     lg->addWidget(BlanksLimitEdit, 0, 1);

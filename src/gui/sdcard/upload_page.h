@@ -2,7 +2,7 @@
 
 #include "gui/shell/page.h"
 
-#include "core/sdcard/upload_page.h"
+#include "core/sdcard/upload_controls.h"
 
 #include <QString>
 #include <string>
@@ -19,14 +19,14 @@ namespace zebo::gui {
 class TMemoView;
 
 // The "Read SD" page: uploading the logger's card to ZB1 files. Its controls mirror the core
-// page (zebo::TUploadPage), which owns their texts and the labels the upload writes; the
+// page (zebo::TUploadControls), which owns their texts and the labels the upload writes; the
 // window shows what core holds after every change the upload reports.
 class TUploadPage : public TPage {
     Q_OBJECT
 public:
     explicit TUploadPage(TF& window);
 
-    zebo::TUploadPage& Core() { return core_; }
+    zebo::TUploadControls& Core() { return core_; }
 
     // "4:   Read SD card  ": the whole upload, with progress in the frame and STOP.
     void ReadSDdataBtnClick();
@@ -71,18 +71,18 @@ private:
     QWidget* NewRunColumn();
     QWidget* NewLogColumn();
     // A box whose text core keeps in `member`.
-    QLineEdit* BoundEdit(QWidget* parent, const char* name, std::string zebo::TUploadPage::*member,
+    QLineEdit* BoundEdit(QWidget* parent, const char* name, std::string zebo::TUploadControls::*member,
                          int width, int maxLength = 0);
     // A start-time box: its setter runs FileYearEditChange.
     QLineEdit* StartTimeEdit(QWidget* parent, const char* name,
-                             void (zebo::TUploadPage::*setter)(std::string));
+                             void (zebo::TUploadControls::*setter)(std::string));
     // The labels of the window that the upload writes, shown when core changed them (or
     // always, at the end of a run).
     void ShowWindowLabels(bool always);
     void TakeWindowLabels();
 
-    zebo::TUploadPage core_;
-    std::vector<std::pair<QLineEdit*, std::string zebo::TUploadPage::*>> boundEdits_;
+    zebo::TUploadControls core_;
+    std::vector<std::pair<QLineEdit*, std::string zebo::TUploadControls::*>> boundEdits_;
     // What the window's own labels showed from core last time.
     struct TWindowLabels {
         std::string BigLbl, ProgressLbl, ClickCountLbl, DataPosnLbl, ShowAsLbl, ScreenStartTimeLbl;

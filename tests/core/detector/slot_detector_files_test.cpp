@@ -1,6 +1,6 @@
 #include "core/datafiles/file_slots.h"
 #include "core/detector/slot_detector_files.h"
-#include "core/detector/trains_page.h"
+#include "core/detector/detector_batch.h"
 #include "core/shell/file_system.h"
 #include "core/shell/session.h"
 
@@ -53,7 +53,7 @@ TEST(SlotDetectorFiles, TheBatchWorksThroughTheSlotsAndReopensTheFileSet) {
     files.EncounterClassifier = [&classified](const std::vector<std::string>& p) {
         classified = p;
     };
-    TTrainsPage page(s, ui, controls, files);
+    TDetectorBatch page(s, ui, controls, files);
     page.TrainFinder = MinutesOnly;
     page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1")}, false);
 

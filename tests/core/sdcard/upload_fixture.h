@@ -68,7 +68,7 @@ inline int64_t MinuteOf(int year, int month, int day, int hour, int minute) {
 
 struct TUploadFixture {
     TTempDir Dir;
-    TUploadPage Page;
+    TUploadControls Page;
     Session Sess;
     TScriptedUI UI;
     TUploadOptions Options;

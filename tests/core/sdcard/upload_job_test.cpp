@@ -342,18 +342,18 @@ TEST(Upload, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
 TEST(Upload, BoxesThatTheFileCannotHoldAreRefusedBeforeTheRun) {
     struct TCase {
         const char* Name;
-        void (*Set)(TUploadPage&);
+        void (*Set)(TUploadControls&);
     };
     const TCase cases[] = {
         {"location beyond Latin-1",
-         [](TUploadPage& p) {
+         [](TUploadControls& p) {
              p.LocationEdit = "\xC5\x81\xC3\xB3"
                               "d\xC5\xBA";
          }},
-        {"deployment depth no number", [](TUploadPage& p) { p.DeploymentDepthEdit = "ten"; }},
-        {"deployment depth too large", [](TUploadPage& p) { p.DeploymentDepthEdit = "70000"; }},
-        {"negative skip", [](TUploadPage& p) { p.SkipBytesEdit = "-1"; }},
-        {"skip beyond a block", [](TUploadPage& p) { p.SkipBytesEdit = "2000000"; }},
+        {"deployment depth no number", [](TUploadControls& p) { p.DeploymentDepthEdit = "ten"; }},
+        {"deployment depth too large", [](TUploadControls& p) { p.DeploymentDepthEdit = "70000"; }},
+        {"negative skip", [](TUploadControls& p) { p.SkipBytesEdit = "-1"; }},
+        {"skip beyond a block", [](TUploadControls& p) { p.SkipBytesEdit = "2000000"; }},
     };
     for (const TCase& c : cases) {
         TUploadFixture f;
@@ -376,7 +376,7 @@ TEST(Upload, BoxesThatTheFileCannotHoldAreRefusedBeforeTheRun) {
 }
 
 TEST(UploadPage, StartTimeBoxes) {
-    TUploadPage page;
+    TUploadControls page;
     EXPECT_EQ(page.StartMinute(), test::MinuteOf(2011, 10, 8, 0, 0));
     EXPECT_EQ(page.TimeInBoxesLbl, "8/10/2011 00:00");
     EXPECT_FALSE(page.TimeInBoxesError);
@@ -390,7 +390,7 @@ TEST(UploadPage, StartTimeBoxes) {
     EXPECT_EQ(page.MinInBoxesLbl, std::to_string(leapDay));
     for (const auto& [box, text] : std::vector<std::pair<int, std::string>>{
              {0, "2023"}, {1, "13"}, {3, "24"}, {4, "x"}, {2, "0"}}) {
-        TUploadPage p = page;
+        TUploadControls p = page;
         if (box == 0) p.SetFileYearEdit(text);
         if (box == 1) p.SetFileMonthEdit(text);
         if (box == 2) p.SetFileDayEdit(text);

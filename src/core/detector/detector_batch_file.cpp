@@ -4,7 +4,7 @@
 // run that fails or finds no train finder leaves the older file as it was); the summary line;
 // the ZB2 file and its map removed unless kept; the end-of-file summary.
 
-#include "trains_page.h"
+#include "detector_batch.h"
 
 #include "sonar_start_list.h"
 #include "zb3_records.h"
@@ -65,7 +65,7 @@ std::vector<int64_t> LoadZB2MinuteIndex(const std::string& zb2Path, const THeade
     return ScanMinuteIndex(zb2Path, g.HeaderSize, g.RecBytes);
 }
 
-bool TTrainsPage::RunPerFileWrapper(const std::string& zb2Path,
+bool TDetectorBatch::RunPerFileWrapper(const std::string& zb2Path,
                                     const std::vector<int64_t>& minStarts, int fileIndex,
                                     int fileCount, TFileOutcome& outcome) {
     outcome.ZB2Path = zb2Path;

@@ -1,4 +1,4 @@
-#include "upload_page.h"
+#include "upload_controls.h"
 
 #include "../shell/minute_time.h"
 #include "../shell/text_helpers.h"
@@ -35,27 +35,27 @@ std::optional<std::array<std::string, 5>> SplitStartTimeText(const std::string& 
     return parts;
 }
 
-TUploadPage::TUploadPage() {
+TUploadControls::TUploadControls() {
     FileYearEditChange();
 }
 
-void TUploadPage::SetFileYearEdit(std::string t) {
+void TUploadControls::SetFileYearEdit(std::string t) {
     fileYear_ = std::move(t);
     FileYearEditChange();
 }
-void TUploadPage::SetFileMonthEdit(std::string t) {
+void TUploadControls::SetFileMonthEdit(std::string t) {
     fileMonth_ = std::move(t);
     FileYearEditChange();
 }
-void TUploadPage::SetFileDayEdit(std::string t) {
+void TUploadControls::SetFileDayEdit(std::string t) {
     fileDay_ = std::move(t);
     FileYearEditChange();
 }
-void TUploadPage::SetFileHrEdit(std::string t) {
+void TUploadControls::SetFileHrEdit(std::string t) {
     fileHr_ = std::move(t);
     FileYearEditChange();
 }
-void TUploadPage::SetFileMnEdit(std::string t) {
+void TUploadControls::SetFileMnEdit(std::string t) {
     fileMn_ = std::move(t);
     FileYearEditChange();
 }
@@ -70,7 +70,7 @@ int DaysInMonth(int64_t y, int64_t m) {
 }
 } // namespace
 
-void TUploadPage::FileYearEditChange() {
+void TUploadControls::FileYearEditChange() {
     const auto y = ParseWholeNumber(fileYear_);
     const auto mo = ParseWholeNumber(fileMonth_);
     const auto d = ParseWholeNumber(fileDay_);

@@ -13,9 +13,9 @@ namespace zebo {
 // The controls of the card upload page as core state: the window binds each box to a field
 // (or to the setter that runs its change handler) and mirrors the labels after each change.
 // Texts are UTF-8, as typed.
-class TUploadPage {
+class TUploadControls {
 public:
-    TUploadPage();
+    TUploadControls();
 
     // The logger's start time as set by the user. Each setter runs FileYearEditChange.
     const std::string& FileYearEdit() const { return fileYear_; }

@@ -1,4 +1,4 @@
-#include "trains_page.h"
+#include "detector_batch.h"
 
 #include "../datafiles/header_io.h"
 #include "../shell/file_system.h"
@@ -31,11 +31,11 @@ private:
 
 } // namespace
 
-TTrainsPage::TTrainsPage(Session& session, UserInterface& ui, TDetectorControls& controls,
+TDetectorBatch::TDetectorBatch(Session& session, UserInterface& ui, TDetectorControls& controls,
                          TDetectorFiles& files)
     : session_(session), ui_(ui), controls_(controls), files_(files) {}
 
-std::string TTrainsPage::TimeText(std::time_t t) const {
+std::string TDetectorBatch::TimeText(std::time_t t) const {
     std::tm local{};
     if (const std::tm* p = std::localtime(&t)) local = *p;
     TCivilDateTime dt;
@@ -47,11 +47,11 @@ std::string TTrainsPage::TimeText(std::time_t t) const {
     return MinuteDateText(MinuteFromCivil(dt), session_.Format);
 }
 
-std::string TTrainsPage::NowText() const {
+std::string TDetectorBatch::NowText() const {
     return TimeText(Clock());
 }
 
-bool TTrainsPage::ReadAllParams() {
+bool TDetectorBatch::ReadAllParams() {
     std::string error;
     const auto maker = ReadZB2MakerParams(controls_, error);
     const auto tracking = maker ? ReadTrackingParams(controls_, error) : std::nullopt;
@@ -65,14 +65,14 @@ bool TTrainsPage::ReadAllParams() {
     return true;
 }
 
-std::string TTrainsPage::MakeZB2(const TOpenedFile& f) {
+std::string TDetectorBatch::MakeZB2(const TOpenedFile& f) {
     const TZB2MakerResult r = MakeZB2File(f.Source, makerParams_, session_, ui_);
     if (session_.AdminMode) state_.ShowAsLbl = r.ShowAsLblText;
     lastMinStarts_ = r.MinStarts;
     return r.ZB2Path;
 }
 
-void TTrainsPage::ProcessOne(TBatchKind kind, const std::string& path, int i, int n,
+void TDetectorBatch::ProcessOne(TBatchKind kind, const std::string& path, int i, int n,
                              bool skipWithZB3, TFileOutcome& outcome) {
     outcome.Path = path;
     files_.CloseAll();
@@ -145,7 +145,7 @@ void TTrainsPage::ProcessOne(TBatchKind kind, const std::string& path, int i, in
     }
 }
 
-void TTrainsPage::RunBatch(TBatchKind kind, const std::vector<std::string>& paths,
+void TDetectorBatch::RunBatch(TBatchKind kind, const std::vector<std::string>& paths,
                            bool skipWithZB3) {
     const TSystemCriticalScope awake(ui_);
     const TKeyPreviewOff keys(session_);
@@ -246,7 +246,7 @@ void TTrainsPage::RunBatch(TBatchKind kind, const std::vector<std::string>& path
     inBatch_ = false;
 }
 
-void TTrainsPage::FindTrainsInBatchBtnClick(TBatchKind kind) {
+void TDetectorBatch::FindTrainsInBatchBtnClick(TBatchKind kind) {
     const TSystemCriticalScope awake(ui_);
     state_.ControlPanelHidden = true;
     state_.FindTrainsInBatchBtnEnabled = false;
@@ -281,7 +281,7 @@ void TTrainsPage::FindTrainsInBatchBtnClick(TBatchKind kind) {
     state_.ShowFilesPage = true;
 }
 
-void TTrainsPage::ZB2BtnClick() {
+void TDetectorBatch::ZB2BtnClick() {
     const std::optional<TOpenedFile> f = files_.Slot1();
     if (!f || f->Type != ftZB1) {
         ui_.ShowTimedMessage(5000, "Wrong file type");
@@ -297,7 +297,7 @@ void TTrainsPage::ZB2BtnClick() {
     if (!zb2Path.empty()) files_.ShowFile(zb2Path, 1);
 }
 
-void TTrainsPage::ProcessZB2fileBtnClick() {
+void TDetectorBatch::ProcessZB2fileBtnClick() {
     const std::optional<TOpenedFile> f = files_.Slot1();
     if (!f || f->Type != ftZB2) {
         ui_.ShowMessage("File 1 not Open, or not ZB2");

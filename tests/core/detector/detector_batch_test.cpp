@@ -1,6 +1,6 @@
 #include "core/datafiles/minute_map_file.h"
 #include "core/detector/sonar_start_list.h"
-#include "core/detector/trains_page.h"
+#include "core/detector/detector_batch.h"
 #include "core/shell/file_system.h"
 #include "core/shell/session.h"
 
@@ -72,10 +72,10 @@ struct TPage {
     test::TDetectorUi Ui;
     TDetectorControls Controls;
     TPlainDetectorFiles Files{S};
-    TTrainsPage Page{S, Ui, Controls, Files};
+    TDetectorBatch Page{S, Ui, Controls, Files};
 };
 
-TEST(TrainsPage, BatchOfAFolderStopsAfterTheZB2FilesWhileThereIsNoTrainFinder) {
+TEST(DetectorBatch, BatchOfAFolderStopsAfterTheZB2FilesWhileThereIsNoTrainFinder) {
     test::TTempDir d;
     std::filesystem::create_directory(d.File("sub"));
     WriteZB1(d.File("a.ZB1"));
@@ -113,7 +113,7 @@ TEST(TrainsPage, BatchOfAFolderStopsAfterTheZB2FilesWhileThereIsNoTrainFinder) {
     ASSERT_GE(results.size(), 2u);
     EXPECT_EQ(results[0], kTDAResultsHeader);
     EXPECT_EQ(results[1], "tiny.ZB1\t <400 bytes");
-    const TTrainsPageState& st = p.Page.State();
+    const TDetectorBatchState& st = p.Page.State();
     EXPECT_EQ(st.ProgressLbl, "VESKA classification completed. Summary on Results page");
     EXPECT_EQ(st.FormCaption, "File processing completed");
     EXPECT_EQ(st.ApplicationTitle, "Zebo completed");
@@ -126,7 +126,7 @@ TEST(TrainsPage, BatchOfAFolderStopsAfterTheZB2FilesWhileThereIsNoTrainFinder) {
     EXPECT_FALSE(p.Ui.Critical);
 }
 
-TEST(TrainsPage, NothingChosenEndsTheBatch) {
+TEST(DetectorBatch, NothingChosenEndsTheBatch) {
     test::TTempDir d;
     TPage p;
     p.Ui.Answers = {TAnswer::Yes, TAnswer::No};
@@ -139,7 +139,7 @@ TEST(TrainsPage, NothingChosenEndsTheBatch) {
     EXPECT_FALSE(p.S.BatchRunning);
 }
 
-TEST(TrainsPage, FilesThatAreSkipped) {
+TEST(DetectorBatch, FilesThatAreSkipped) {
     test::TTempDir d;
     WriteZB1(d.File("done.ZB1"));
     test::WriteBytes(d.File("done.ZB3"), std::vector<uint8_t>(800, 0));
@@ -158,7 +158,7 @@ TEST(TrainsPage, FilesThatAreSkipped) {
     EXPECT_FALSE(FileExists(d.File("done.ZB2")));
 }
 
-TEST(TrainsPage, BoxesThatHoldNoNumberEndTheBatchBeforeAnyFile) {
+TEST(DetectorBatch, BoxesThatHoldNoNumberEndTheBatchBeforeAnyFile) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     TPage p;
@@ -168,7 +168,7 @@ TEST(TrainsPage, BoxesThatHoldNoNumberEndTheBatchBeforeAnyFile) {
     EXPECT_FALSE(FileExists(d.File("a.ZB2")));
 }
 
-TEST(TrainsPage, TheWrapperReplacesTheZB3FileAndRemovesTheIntermediateFiles) {
+TEST(DetectorBatch, TheWrapperReplacesTheZB3FileAndRemovesTheIntermediateFiles) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     test::WriteBytes(d.File("a.ZB3"), {1, 2, 3});
@@ -220,7 +220,7 @@ TEST(TrainsPage, TheWrapperReplacesTheZB3FileAndRemovesTheIntermediateFiles) {
         EXPECT_FALSE(FileExists(d.File(gone))) << gone;
 }
 
-TEST(TrainsPage, TheFinderGetsTheSonarStartListAndTheZB2Index) {
+TEST(DetectorBatch, TheFinderGetsTheSonarStartListAndTheZB2Index) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     TPage p;
@@ -240,7 +240,7 @@ TEST(TrainsPage, TheFinderGetsTheSonarStartListAndTheZB2Index) {
     EXPECT_TRUE(seen.InBatch);
 }
 
-TEST(TrainsPage, AZB3FileThatCannotBeMadeEndsTheBatch) {
+TEST(DetectorBatch, AZB3FileThatCannotBeMadeEndsTheBatch) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     WriteZB1(d.File("b.ZB1"));
@@ -255,7 +255,7 @@ TEST(TrainsPage, AZB3FileThatCannotBeMadeEndsTheBatch) {
     EXPECT_FALSE(FileExists(d.File("b.ZB2")));
 }
 
-TEST(TrainsPage, StopEndsTheBatchAndRemovesTheUnfinishedZB2File) {
+TEST(DetectorBatch, StopEndsTheBatchAndRemovesTheUnfinishedZB2File) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     WriteZB1(d.File("b.ZB1"));
@@ -274,7 +274,7 @@ TEST(TrainsPage, StopEndsTheBatchAndRemovesTheUnfinishedZB2File) {
     EXPECT_FALSE(p.S.StopFlag);
 }
 
-TEST(TrainsPage, AZB2FileThatCannotBeWrittenIsNoInputForTheTrainFinder) {
+TEST(DetectorBatch, AZB2FileThatCannotBeWrittenIsNoInputForTheTrainFinder) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     std::filesystem::create_directory(d.File("a.ZB2.tmp"));
@@ -293,14 +293,14 @@ TEST(TrainsPage, AZB2FileThatCannotBeWrittenIsNoInputForTheTrainFinder) {
     EXPECT_NE(p.Page.State().BigLbl, "VESKA crashed");
 }
 
-TEST(TrainsPage, TheBatchShowsItsProgressAndEstimatesItsEnd) {
+TEST(DetectorBatch, TheBatchShowsItsProgressAndEstimatesItsEnd) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     WriteZB1(d.File("b.ZB1"));
     TPage p;
     std::time_t now = 1'700'000'000;
     p.Page.Clock = [&now] { return now += 60; };
-    std::vector<TTrainsPageState> seen;
+    std::vector<TDetectorBatchState> seen;
     std::vector<bool> keyPreview;
     p.Page.TrainFinder = [&](const TFindTrainsInput& in, TFindTrainsOutput& out, Session& s,
                              UserInterface& ui) {
@@ -324,7 +324,7 @@ TEST(TrainsPage, TheBatchShowsItsProgressAndEstimatesItsEnd) {
     EXPECT_TRUE(p.S.KeyPreview);
 }
 
-TEST(TrainsPage, ZB2BatchMakesOnlyZB2Files) {
+TEST(DetectorBatch, ZB2BatchMakesOnlyZB2Files) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     TPage p;
@@ -349,7 +349,7 @@ TFindTrainsStatus ReadFails(const TFindTrainsInput& in, TFindTrainsOutput& out, 
     return TFindTrainsStatus::ReadError;
 }
 
-TEST(TrainsPage, AZB3FileThatCannotBeWrittenIsNotKeptAndEndsTheBatch) {
+TEST(DetectorBatch, AZB3FileThatCannotBeWrittenIsNotKeptAndEndsTheBatch) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     WriteZB1(d.File("b.ZB1"));
@@ -374,7 +374,7 @@ TEST(TrainsPage, AZB3FileThatCannotBeWrittenIsNotKeptAndEndsTheBatch) {
     EXPECT_EQ(test::ReadBytes(d.File("b.ZB3")).size(), 720u + 3 * 40 + 80);
 }
 
-TEST(TrainsPage, SingleFileCommandsWorkOnSlotOne) {
+TEST(DetectorBatch, SingleFileCommandsWorkOnSlotOne) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
     TPage p;

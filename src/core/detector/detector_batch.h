@@ -27,7 +27,7 @@ enum class TBatchKind {
 };
 
 // What the Trains page shows while and after a job runs; the window copies it to its labels.
-struct TTrainsPageState {
+struct TDetectorBatchState {
     std::string BigLbl;
     bool BigLblRed = false;
     std::string ProgressLbl;
@@ -57,9 +57,9 @@ struct TFileOutcome {
 
 // The detector's commands of the Trains page: the batch shared by three buttons, the ZB2 of
 // slot 1, the trains of the ZB2 in slot 1, and the per-file wrapper they share.
-class TTrainsPage {
+class TDetectorBatch {
 public:
-    TTrainsPage(Session& session, UserInterface& ui, TDetectorControls& controls,
+    TDetectorBatch(Session& session, UserInterface& ui, TDetectorControls& controls,
                 TDetectorFiles& files);
 
     void FindTrainsInBatchBtnClick(TBatchKind kind);
@@ -68,7 +68,7 @@ public:
     void ZB2BtnClick();
     void ProcessZB2fileBtnClick();
 
-    const TTrainsPageState& State() const { return state_; }
+    const TDetectorBatchState& State() const { return state_; }
     const std::vector<TFileOutcome>& Outcomes() const { return outcomes_; }
 
     // The clock of the batch's times and estimates, and the train finder the wrapper runs
@@ -94,7 +94,7 @@ private:
     UserInterface& ui_;
     TDetectorControls& controls_;
     TDetectorFiles& files_;
-    TTrainsPageState state_;
+    TDetectorBatchState state_;
     std::vector<TFileOutcome> outcomes_;
     std::vector<int64_t> lastMinStarts_; // of the ZB2 file made last
     TZB2MakerParams makerParams_;
