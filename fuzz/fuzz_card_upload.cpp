@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the card upload as DATA0.DEK (and DATA1.DEK): the header block,
 // the stream parser, the click conversion and the ZB1 writer all see outside input here.
 #include "core/sdcard/upload_job.h"
+#include "core/session/session.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
 

@@ -9,7 +9,7 @@
 #include "core/detector/zb3_records.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 #include "core/shell/silent_user_interface.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "cli_commands.h"
 
-#include "core/datafiles/file_slots.h"
-#include "core/datafiles/record_reader.h"
-#include "core/display/filter_controls.h"
-#include "core/shell/session.h"
+#include "core/slots/file_slots.h"
+#include "core/slots/record_reader.h"
+#include "core/filters/filter_controls.h"
+#include "core/session/session.h"
 #include "core/shell/user_interface.h"
 
 #include <cstdio>

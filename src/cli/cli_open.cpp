@@ -1,8 +1,8 @@
 #include "cli_commands.h"
 
-#include "core/datafiles/file_slots.h"
-#include "core/display/filter_controls.h"
-#include "core/shell/session.h"
+#include "core/slots/file_slots.h"
+#include "core/filters/filter_controls.h"
+#include "core/session/session.h"
 #include "core/shell/user_interface.h"
 
 #include <iostream>

@@ -4,7 +4,7 @@
 #include "core/detector/slot_detector_files.h"
 #include "core/detector/detector_batch.h"
 #include "core/shell/file_system.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 #include "core/shell/user_interface.h"
 
 #include <iostream>

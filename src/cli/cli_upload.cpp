@@ -1,6 +1,7 @@
 #include "cli_commands.h"
 
 #include "core/sdcard/upload_job.h"
+#include "core/session/session.h"
 #include "core/shell/text_helpers.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "core/detector/detector_batch.h"
 #include "core/detector/zb3_records.h"
 #include "core/shell/file_system.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include "support/fixture_builder.h"
 #include "support/recording_ui.h"

@@ -4,7 +4,7 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/program_arguments.h"
 
-#include "core/shell/session.h"
+#include "core/session/session.h"
 #include "support/fixture_builder.h"
 
 #include <QtTest/QtTest>

@@ -8,7 +8,7 @@
 #include "gui/shell/main_window.h"
 
 #include "core/detector/detector_params.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

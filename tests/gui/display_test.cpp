@@ -6,7 +6,7 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/status_panel.h"
 
-#include "core/datafiles/file_slots.h"
+#include "core/slots/file_slots.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
 #include "support/fixture_builder.h"

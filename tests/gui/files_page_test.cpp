@@ -6,7 +6,7 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/timed_message.h"
 
-#include "core/datafiles/file_slots.h"
+#include "core/slots/file_slots.h"
 #include "support/fixture_builder.h"
 
 #include <QAction>

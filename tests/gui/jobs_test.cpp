@@ -9,7 +9,7 @@
 #include "gui/shell/status_panel.h"
 #include "gui/shell/system_critical.h"
 
-#include "core/display/colour_tables.h"
+#include "core/shell/colour_tables.h"
 #include "core/shell/system_critical_scope.h"
 #include "core/shell/video_buttons.h"
 

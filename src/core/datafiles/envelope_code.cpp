@@ -1,4 +1,4 @@
-#include "envelope_code.h"
+#include "core/datafiles/envelope_code.h"
 
 #include <cstddef>
 

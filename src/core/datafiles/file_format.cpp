@@ -1,7 +1,7 @@
-#include "file_format.h"
+#include "core/datafiles/file_format.h"
 
-#include "../shell/file_system.h"
-#include "../shell/text_helpers.h"
+#include "core/shell/file_system.h"
+#include "core/shell/text_helpers.h"
 
 namespace zebo {
 

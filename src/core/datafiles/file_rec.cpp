@@ -1,4 +1,4 @@
-#include "file_rec.h"
+#include "core/datafiles/file_rec.h"
 
 #include <new>
 #include <stdexcept>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "click.h"
-#include "envelope_code.h"
-#include "file_format.h"
-#include "header.h"
+#include "core/datafiles/click.h"
+#include "core/datafiles/envelope_code.h"
+#include "core/datafiles/file_format.h"
+#include "core/datafiles/header.h"
 
-#include "../shell/binary_file.h"
-#include "../shell/minute_time.h"
-#include "../shell/text_list.h"
+#include "core/shell/binary_file.h"
+#include "core/shell/minute_time.h"
+#include "core/shell/text_list.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "header.h"
+#include "core/datafiles/header.h"
 
-#include "../shell/big_endian.h"
-#include "../shell/logger_values.h"
+#include "core/shell/big_endian.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "header_fields.h"
+#include "core/datafiles/header_fields.h"
 
-#include "../shell/logger_values.h"
-#include "../shell/text_helpers.h"
+#include "core/shell/logger_values.h"
+#include "core/shell/text_helpers.h"
 
 namespace zebo {
 

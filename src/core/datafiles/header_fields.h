@@ -1,6 +1,6 @@
 #pragma once
 
-#include "header.h"
+#include "core/datafiles/header.h"
 
 #include <string>
 #include <utility>

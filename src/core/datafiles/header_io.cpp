@@ -1,4 +1,4 @@
-#include "header_io.h"
+#include "core/datafiles/header_io.h"
 
 namespace zebo {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "header.h"
+#include "core/datafiles/header.h"
 
-#include "../shell/binary_file.h"
+#include "core/shell/binary_file.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "minute_map_file.h"
+#include "core/datafiles/minute_map_file.h"
 
-#include "../shell/file_system.h"
+#include "core/shell/file_system.h"
 
 #include <cerrno>
 

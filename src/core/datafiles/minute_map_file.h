@@ -1,8 +1,8 @@
 #pragma once
 
-#include "file_format.h"
+#include "core/datafiles/file_format.h"
 
-#include "../shell/binary_file.h"
+#include "core/shell/binary_file.h"
 
 #include <cstdint>
 #include <string>

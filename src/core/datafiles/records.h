@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_format.h"
+#include "core/datafiles/file_format.h"
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "band_analysis.h"
+#include "core/detector/band_analysis.h"
 
-#include "cluster_starts.h"
-#include "clusters.h"
-#include "pulse_intervals.h"
-#include "zb2_records.h"
+#include "core/detector/cluster_starts.h"
+#include "core/detector/clusters.h"
+#include "core/detector/pulse_intervals.h"
+#include "core/detector/zb2_records.h"
 
-#include "../shell/big_endian.h"
-#include "../shell/logger_values.h"
+#include "core/shell/big_endian.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 #include <cstring>

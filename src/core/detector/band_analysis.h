@@ -1,9 +1,9 @@
 #pragma once
 
-#include "band_choice.h"
-#include "band_types.h"
-#include "frequency_distribution.h"
-#include "sonar_rules.h"
+#include "core/detector/band_choice.h"
+#include "core/detector/band_types.h"
+#include "core/detector/frequency_distribution.h"
+#include "core/detector/sonar_rules.h"
 
 #include <array>
 #include <cstdint>

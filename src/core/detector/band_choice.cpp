@@ -1,4 +1,4 @@
-#include "band_choice.h"
+#include "core/detector/band_choice.h"
 
 #include <algorithm>
 #include <cstdlib>

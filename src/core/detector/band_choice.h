@@ -1,7 +1,7 @@
 #pragma once
 
-#include "band_types.h"
-#include "frequency_distribution.h"
+#include "core/detector/band_types.h"
+#include "core/detector/frequency_distribution.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "cluster_starts.h"
+#include "core/detector/cluster_starts.h"
 
-#include "../shell/logger_values.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "band_types.h"
+#include "core/detector/band_types.h"
 
 namespace zebo {
 

@@ -1,4 +1,4 @@
-#include "clusters.h"
+#include "core/detector/clusters.h"
 
 #include <algorithm>
 #include <array>

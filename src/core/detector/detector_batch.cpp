@@ -1,11 +1,11 @@
-#include "detector_batch.h"
+#include "core/detector/detector_batch.h"
 
-#include "../datafiles/header_io.h"
-#include "../shell/file_system.h"
-#include "../shell/minute_time.h"
-#include "../shell/session.h"
-#include "../shell/system_critical_scope.h"
-#include "../shell/user_interface.h"
+#include "core/datafiles/header_io.h"
+#include "core/shell/file_system.h"
+#include "core/shell/minute_time.h"
+#include "core/slots/slot_state.h"
+#include "core/shell/system_critical_scope.h"
+#include "core/shell/user_interface.h"
 
 #include <cmath>
 
@@ -19,19 +19,19 @@ const char* const kStopHint =
 // A long job keeps the keys with the controls while it runs (STOP among them).
 class TKeyPreviewOff {
 public:
-    explicit TKeyPreviewOff(Session& s) : s_(s), previous_(s.KeyPreview) { s_.KeyPreview = false; }
+    explicit TKeyPreviewOff(TSlotState& s) : s_(s), previous_(s.KeyPreview) { s_.KeyPreview = false; }
     ~TKeyPreviewOff() { s_.KeyPreview = previous_; }
     TKeyPreviewOff(const TKeyPreviewOff&) = delete;
     TKeyPreviewOff& operator=(const TKeyPreviewOff&) = delete;
 
 private:
-    Session& s_;
+    TSlotState& s_;
     bool previous_;
 };
 
 } // namespace
 
-TDetectorBatch::TDetectorBatch(Session& session, UserInterface& ui, TDetectorControls& controls,
+TDetectorBatch::TDetectorBatch(TSlotState& session, UserInterface& ui, TDetectorControls& controls,
                          TDetectorFiles& files)
     : session_(session), ui_(ui), controls_(controls), files_(files) {}
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "detector_files.h"
-#include "detector_params.h"
-#include "detector_summary.h"
-#include "train_finder.h"
+#include "core/detector/detector_files.h"
+#include "core/detector/detector_params.h"
+#include "core/detector/detector_summary.h"
+#include "core/detector/train_finder.h"
 
 #include <ctime>
 #include <functional>
@@ -12,12 +12,12 @@
 
 namespace zebo {
 
-class Session;
+struct TSlotState;
 class UserInterface;
 
 // The ZB2 minute index: the ".z2m" map when it matches the file, else read from the records.
 std::vector<int64_t> LoadZB2MinuteIndex(const std::string& zb2Path, const THeader& h,
-                                        int64_t fileSize, Session& session);
+                                        int64_t fileSize, TSlotState& session);
 
 // The three buttons that share the batch handler.
 enum class TBatchKind {
@@ -59,7 +59,7 @@ struct TFileOutcome {
 // slot 1, the trains of the ZB2 in slot 1, and the per-file wrapper they share.
 class TDetectorBatch {
 public:
-    TDetectorBatch(Session& session, UserInterface& ui, TDetectorControls& controls,
+    TDetectorBatch(TSlotState& session, UserInterface& ui, TDetectorControls& controls,
                 TDetectorFiles& files);
 
     void FindTrainsInBatchBtnClick(TBatchKind kind);
@@ -74,7 +74,7 @@ public:
     // The clock of the batch's times and estimates, and the train finder the wrapper runs
     // (both replaceable, for tests).
     std::function<std::time_t()> Clock = [] { return std::time(nullptr); };
-    std::function<TFindTrainsStatus(const TFindTrainsInput&, TFindTrainsOutput&, Session&,
+    std::function<TFindTrainsStatus(const TFindTrainsInput&, TFindTrainsOutput&, TSlotState&,
                                     UserInterface&)>
         TrainFinder = FindTrains;
 
@@ -90,7 +90,7 @@ private:
     std::string NowText() const;
     std::string TimeText(std::time_t t) const;
 
-    Session& session_;
+    TSlotState& session_;
     UserInterface& ui_;
     TDetectorControls& controls_;
     TDetectorFiles& files_;

@@ -4,16 +4,16 @@
 // run that fails or finds no train finder leaves the older file as it was); the summary line;
 // the ZB2 file and its map removed unless kept; the end-of-file summary.
 
-#include "detector_batch.h"
+#include "core/detector/detector_batch.h"
 
-#include "sonar_start_list.h"
-#include "zb3_records.h"
+#include "core/detector/sonar_start_list.h"
+#include "core/detector/zb3_records.h"
 
-#include "../datafiles/header_io.h"
-#include "../datafiles/minute_map_file.h"
-#include "../shell/file_system.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/datafiles/header_io.h"
+#include "core/datafiles/minute_map_file.h"
+#include "core/shell/file_system.h"
+#include "core/slots/slot_state.h"
+#include "core/shell/user_interface.h"
 
 #include <cerrno>
 
@@ -51,7 +51,7 @@ std::vector<int64_t> ScanMinuteIndex(const std::string& path, int headerSize, in
 
 // The ZB2 minute index: the one the maker kept, else the ".z2m" map, else a scan.
 std::vector<int64_t> LoadZB2MinuteIndex(const std::string& zb2Path, const THeader& h,
-                                        int64_t fileSize, Session& session) {
+                                        int64_t fileSize, TSlotState& session) {
     std::vector<int64_t> entries;
     const std::string mapPath = MapFileName(zb2Path, ftZB2);
     const THeaderGeometry g = h.Geometry();

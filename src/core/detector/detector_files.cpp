@@ -1,8 +1,8 @@
-#include "detector_files.h"
+#include "core/detector/detector_files.h"
 
-#include "../datafiles/header_io.h"
-#include "../shell/binary_file.h"
-#include "../shell/session.h"
+#include "core/datafiles/header_io.h"
+#include "core/shell/binary_file.h"
+#include "core/slots/slot_state.h"
 
 namespace zebo {
 

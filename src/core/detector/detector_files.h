@@ -1,8 +1,8 @@
 #pragma once
 
-#include "zb2_maker.h"
+#include "core/detector/zb2_maker.h"
 
-#include "../datafiles/file_format.h"
+#include "core/datafiles/file_format.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace zebo {
 
-class Session;
+struct TSlotState;
 class UserInterface;
 
 // A file opened into slot 1 for the detector: the source values and its minute index when the
@@ -46,7 +46,7 @@ public:
 // is no encounter classifier to run.
 class TPlainDetectorFiles : public TDetectorFiles {
 public:
-    explicit TPlainDetectorFiles(Session& session) : session_(session) {}
+    explicit TPlainDetectorFiles(TSlotState& session) : session_(session) {}
     void CloseAll() override { slot1_.reset(); }
     std::optional<TOpenedFile> OpenInSlot1(const std::string& path, bool forceMap) override;
     std::optional<TOpenedFile> Slot1() override { return slot1_; }
@@ -56,7 +56,7 @@ public:
     void UncheckIgnoreFilters() override {}
 
 private:
-    Session& session_;
+    TSlotState& session_;
     std::optional<TOpenedFile> slot1_;
 };
 

@@ -1,6 +1,6 @@
-#include "detector_params.h"
+#include "core/detector/detector_params.h"
 
-#include "../shell/user_interface.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "raw_filters.h"
-#include "sonar_rules.h"
+#include "core/detector/raw_filters.h"
+#include "core/detector/sonar_rules.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "detector_summary.h"
+#include "core/detector/detector_summary.h"
 
-#include "zb3_records.h"
+#include "core/detector/zb3_records.h"
 
-#include "../shell/file_system.h"
+#include "core/shell/file_system.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "train_finder.h"
+#include "core/detector/train_finder.h"
 
-#include "../shell/text_helpers.h"
+#include "core/shell/text_helpers.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "dolphin_minutes.h"
+#include "core/detector/dolphin_minutes.h"
 
-#include "zb3_records.h"
-#include "zb3_statistics.h"
+#include "core/detector/zb3_records.h"
+#include "core/detector/zb3_statistics.h"
 
-#include "../shell/logger_values.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 #include <bitset>

@@ -5,7 +5,7 @@
 // single Mod dolphin train stands alone between minutes without any; those minutes do not
 // count, and their dolphin trains drop one Q class when the file ends.
 
-#include "../shell/binary_file.h"
+#include "core/shell/binary_file.h"
 
 #include <array>
 #include <cstdint>

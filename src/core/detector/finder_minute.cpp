@@ -1,6 +1,6 @@
-#include "finder_minute.h"
+#include "core/detector/finder_minute.h"
 
-#include "zb2_records.h"
+#include "core/detector/zb2_records.h"
 
 #include <algorithm>
 

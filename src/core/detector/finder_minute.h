@@ -3,8 +3,8 @@
 // The minute buffer of the train finder and the values of the minute that the passes, the
 // tracking, the minute checks and the classes read.
 
-#include "sonar_rules.h"
-#include "tda_click.h"
+#include "core/detector/sonar_rules.h"
+#include "core/detector/tda_click.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "frequency_distribution.h"
+#include "core/detector/frequency_distribution.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The listings' lines: tab-separated values in the order of their headers.
 
-#include "grading_listings.h"
+#include "core/detector/grading_listings.h"
 
-#include "../shell/session.h"
+#include "core/slots/slot_state.h"
 
 namespace zebo {
 
@@ -22,7 +22,7 @@ void Labelled(std::string& line, const char* label, int64_t v) {
 
 } // namespace
 
-bool ListingHasRoom(const Session& session, int reportLines) {
+bool ListingHasRoom(const TSlotState& session, int reportLines) {
     return reportLines > 0 && session.ReportMemo1.Count() < static_cast<size_t>(reportLines);
 }
 
@@ -100,7 +100,7 @@ std::string SpeciesListingRow(const TC2rec& t, const TFinderMinute& m, int band,
     return line;
 }
 
-void AddListingLine(Session& session, int reportLines, const char* header,
+void AddListingLine(TSlotState& session, int reportLines, const char* header,
                     const std::string& line) {
     if (!ListingHasRoom(session, reportLines)) return;
     if (session.ReportMemo1.Empty()) session.ReportMemo1.Add(header);

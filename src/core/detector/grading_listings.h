@@ -4,17 +4,17 @@
 // ("Q") and one row per scored train of the species stage ("Sp", administrator mode only),
 // each while the memo holds fewer lines than the report-lines count.
 
-#include "detector_params.h"
-#include "finder_minute.h"
-#include "quality_points.h"
-#include "species_decision.h"
-#include "train_record.h"
+#include "core/detector/detector_params.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/quality_points.h"
+#include "core/detector/species_decision.h"
+#include "core/detector/train_record.h"
 
 #include <string>
 
 namespace zebo {
 
-class Session;
+struct TSlotState;
 
 inline constexpr const char* kQualityListingHeader =
     "File\tmin\tICIseq\tGdRatio\tAct\tVirt\tGd\tBad\tQclass\tError";
@@ -25,7 +25,7 @@ inline constexpr const char* kSpeciesListingHeader =
     "MnSonarScoreTotal\t";
 
 // Whether a listing may add a line now.
-bool ListingHasRoom(const Session& session, int reportLines);
+bool ListingHasRoom(const TSlotState& session, int reportLines);
 
 // The "Q" line of a train: file, minute, the band's interval sequences and good-train ratio,
 // Act, virtual clicks, Gd, Bad, Qclass, the labels of the good rules that fired ("Error"
@@ -38,6 +38,6 @@ std::string SpeciesListingRow(const TC2rec& t, const TFinderMinute& m, int band,
                               const TSpeciesMemory& mem, const TSpeciesRun& run);
 
 // Adds the line (the header first when the memo is empty) when the listing has room.
-void AddListingLine(Session& session, int reportLines, const char* header, const std::string& line);
+void AddListingLine(TSlotState& session, int reportLines, const char* header, const std::string& line);
 
 } // namespace zebo

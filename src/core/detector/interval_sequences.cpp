@@ -4,9 +4,9 @@
 // the window ends it, a fair one before the window counts against it; (5) move to the next
 // candidate; (6) the next sequence. Pass B is pass A with a floor of 50 under the threshold.
 
-#include "interval_sequences.h"
+#include "core/detector/interval_sequences.h"
 
-#include "tda_click.h"
+#include "core/detector/tda_click.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // The interval-sequence analysis of a minute: how many regular sequences of inter-click
 // intervals each band's clicks hold (`ICIseqNband`), read by the quality and species classes.
 
-#include "finder_minute.h"
+#include "core/detector/finder_minute.h"
 
 #include <string>
 

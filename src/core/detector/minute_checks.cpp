@@ -2,7 +2,7 @@
 // clicks clear the "?" trains; (3) too many Lo clicks clear the "?" trains and then the Lo
 // trains of least amplitude until 50 Lo clicks remain; (4) whether trains are left.
 
-#include "minute_checks.h"
+#include "core/detector/minute_checks.h"
 
 namespace zebo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "finder_minute.h"
-#include "train_table.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/train_table.h"
 
 namespace zebo {
 

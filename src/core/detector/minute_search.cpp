@@ -3,7 +3,7 @@
 // band's clicks (cluster status 2 or more, not free clicks when excluded) to Trfdr, then ends
 // the pass; after the band its quality ratio is kept.
 
-#include "minute_search.h"
+#include "core/detector/minute_search.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 // passes; in a pass every eligible click is offered to the tracking in time order, and after
 // it the pass's trains are ended, resolved against each other and ranked.
 
-#include "detector_params.h"
-#include "finder_minute.h"
-#include "train_table.h"
-#include "train_tracking.h"
+#include "core/detector/detector_params.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/train_table.h"
+#include "core/detector/train_tracking.h"
 
 namespace zebo {
 

@@ -1,6 +1,6 @@
-#include "pulse_intervals.h"
+#include "core/detector/pulse_intervals.h"
 
-#include "../shell/logger_values.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "band_types.h"
-#include "sonar_rules.h"
+#include "core/detector/band_types.h"
+#include "core/detector/sonar_rules.h"
 
 namespace zebo {
 

@@ -3,7 +3,7 @@
 // sequences; sediment noise: one bad point); (4) a very bad score lowers the good one;
 // (5) tempGd and tempBad; (6) the class; (7) the caps.
 
-#include "quality_class.h"
+#include "core/detector/quality_class.h"
 
 #include <algorithm>
 #include <cstdlib>

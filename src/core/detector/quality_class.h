@@ -3,8 +3,8 @@
 // The quality class of a train from its good and bad points and its band's context:
 // 3 Hi, 2 Mod, 1 Lo, 0 "?", -1 rejected.
 
-#include "quality_points.h"
-#include "train_record.h"
+#include "core/detector/quality_points.h"
+#include "core/detector/train_record.h"
 
 namespace zebo {
 

@@ -3,7 +3,7 @@
 // adding for their members. All divisions truncate; a rule adds only when its x is above 0,
 // and a rule whose divisor is 0 gives its neutral result (it does not fire).
 
-#include "quality_points.h"
+#include "core/detector/quality_points.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // and "good" points (`Gd`, with the identifiers of the rules that fired in `GdID`), and the
 // minute's band context they read.
 
-#include "finder_minute.h"
-#include "train_record.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/train_record.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "raw_filters.h"
+#include "core/detector/raw_filters.h"
 
-#include "../shell/big_endian.h"
-#include "../shell/logger_values.h"
+#include "core/shell/big_endian.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 #include <cstring>

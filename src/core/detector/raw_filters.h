@@ -1,6 +1,6 @@
 #pragma once
 
-#include "band_analysis.h"
+#include "core/detector/band_analysis.h"
 
 #include <cstdint>
 #include <vector>

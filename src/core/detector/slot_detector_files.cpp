@@ -1,9 +1,9 @@
-#include "slot_detector_files.h"
+#include "core/detector/slot_detector_files.h"
 
-#include "../datafiles/file_slots.h"
-#include "../datafiles/minute_map.h"
-#include "../display/filter_controls.h"
-#include "../shell/session.h"
+#include "core/slots/file_slots.h"
+#include "core/slots/minute_map.h"
+#include "core/filters/filter_controls.h"
+#include "core/slots/slot_state.h"
 
 namespace zebo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "detector_files.h"
+#include "core/detector/detector_files.h"
 
 #include <functional>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace zebo {
 
-class Session;
+struct TSlotState;
 class UserInterface;
 
 // The detector's files through the window's slots: opening into slot 1 with its minute index,
@@ -17,7 +17,7 @@ class UserInterface;
 // `EncounterClassifier` when one is set.
 class TSlotDetectorFiles : public TDetectorFiles {
 public:
-    TSlotDetectorFiles(Session& session, UserInterface& ui) : session_(session), ui_(ui) {}
+    TSlotDetectorFiles(TSlotState& session, UserInterface& ui) : session_(session), ui_(ui) {}
 
     void CloseAll() override;
     std::optional<TOpenedFile> OpenInSlot1(const std::string& path, bool forceMap) override;
@@ -30,7 +30,7 @@ public:
     std::function<void(const std::vector<std::string>&)> EncounterClassifier;
 
 private:
-    Session& session_;
+    TSlotState& session_;
     UserInterface& ui_;
 };
 

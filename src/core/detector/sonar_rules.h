@@ -20,7 +20,7 @@
 // `TSonarRules::Literal` (the LiteralSonarRules box) restores every literal threshold, for
 // comparison with files made before the mends. The ZB3 header records which set made a file.
 
-#include "../datafiles/envelope_code.h"
+#include "core/datafiles/envelope_code.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "sonar_start_list.h"
+#include "core/detector/sonar_start_list.h"
 
-#include "detector_params.h"
+#include "core/detector/detector_params.h"
 
-#include "../shell/file_system.h"
+#include "core/shell/file_system.h"
 
 #include <cerrno>
 

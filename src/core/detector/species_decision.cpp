@@ -7,7 +7,7 @@
 // The stage of a minute: pre-pass, scoring and decision band by band, end of minute, and the
 // one repeat.
 
-#include "species_decision.h"
+#include "core/detector/species_decision.h"
 
 #include <algorithm>
 #include <cstdlib>

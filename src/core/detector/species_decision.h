@@ -5,7 +5,7 @@
 // were last seen, and the species stage of a minute with its one repeat when that memory
 // changes.
 
-#include "species_scores.h"
+#include "core/detector/species_scores.h"
 
 #include <cstdint>
 #include <functional>

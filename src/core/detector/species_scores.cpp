@@ -4,9 +4,9 @@
 // be 0 (a train of one click, a minute without trains of a kind) gives the rule's neutral
 // result: the rule does not fire, or the divisor is taken as at least 1 where the rule says so.
 
-#include "species_scores.h"
+#include "core/detector/species_scores.h"
 
-#include "train_statistics.h"
+#include "core/detector/train_statistics.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 // (derived fields, the minute's ratios, the rating flag) and, per train, the sonar,
 // narrow-band, broad-band, high-frequency unclassed-'Dolphins' and WUTS scores.
 
-#include "finder_minute.h"
-#include "train_record.h"
-#include "train_table.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/train_record.h"
+#include "core/detector/train_table.h"
 
 #include <cstdint>
 

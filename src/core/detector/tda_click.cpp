@@ -1,6 +1,6 @@
-#include "tda_click.h"
+#include "core/detector/tda_click.h"
 
-#include "../shell/logger_values.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sonar_rules.h"
-#include "train_record.h"
+#include "core/detector/sonar_rules.h"
+#include "core/detector/train_record.h"
 
 #include <cstdint>
 

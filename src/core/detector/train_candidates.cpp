@@ -2,7 +2,7 @@
 // bridge a missed click or give up; with a candidate: compete, or commit once the window has
 // passed), and InsertVirt.
 
-#include "train_tracking.h"
+#include "core/detector/train_tracking.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // two clicks; (9) the click becomes the last one, the windows move on and the train is
 // assessed.
 
-#include "train_features.h"
-#include "train_tracking.h"
+#include "core/detector/train_features.h"
+#include "core/detector/train_tracking.h"
 
 #include <algorithm>
 #include <cstdlib>

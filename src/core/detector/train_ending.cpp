@@ -5,8 +5,8 @@
 // grew worse returns to its best state; (7) a rejected train is cleared.
 // Decon: two trains that overlap in time and share a click; the weaker one is cleared.
 
-#include "train_statistics.h"
-#include "train_tracking.h"
+#include "core/detector/train_statistics.h"
+#include "core/detector/train_tracking.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Feature updates of a train, one group per function: clusters and frequency differences,
 // amplitudes, the last-click rule, the spectrum and envelope.
 
-#include "train_features.h"
+#include "core/detector/train_features.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // update that the second click and every committed click make (with L, P the train's last
 // two clicks before they move on).
 
-#include "train_record.h"
+#include "core/detector/train_record.h"
 
 namespace zebo {
 

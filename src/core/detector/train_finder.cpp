@@ -8,21 +8,21 @@
 // End of file: the end marker, the isolated dolphin minutes lowered, the ".z3m" map and the
 // header statistics, also after STOP or a read error.
 
-#include "train_finder.h"
+#include "core/detector/train_finder.h"
 
-#include "dolphin_minutes.h"
-#include "minute_checks.h"
-#include "minute_search.h"
-#include "train_tracking.h"
-#include "train_writer.h"
-#include "zb2_maker.h"
-#include "zb3_output.h"
+#include "core/detector/dolphin_minutes.h"
+#include "core/detector/minute_checks.h"
+#include "core/detector/minute_search.h"
+#include "core/detector/train_tracking.h"
+#include "core/detector/train_writer.h"
+#include "core/detector/zb2_maker.h"
+#include "core/detector/zb3_output.h"
 
-#include "../shell/file_system.h"
-#include "../shell/minute_time.h"
-#include "../shell/session.h"
-#include "../shell/text_helpers.h"
-#include "../shell/user_interface.h"
+#include "core/shell/file_system.h"
+#include "core/shell/minute_time.h"
+#include "core/slots/slot_state.h"
+#include "core/shell/text_helpers.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,7 +44,7 @@ constexpr int64_t kMaxBlockBytes = int64_t{65'536 + 1} * kZB2RecBytes;
 
 class TFileFinder {
 public:
-    TFileFinder(const TFindTrainsInput& in, TFindTrainsOutput& out, Session& session,
+    TFileFinder(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& session,
                 UserInterface& ui, TTrainGrader& grader)
         : in_(in), out_(out), session_(session), ui_(ui), grader_(grader),
           zb3_(*in.ZB3, StartPosition(*in.ZB3)),
@@ -72,7 +72,7 @@ private:
 
     const TFindTrainsInput& in_;
     TFindTrainsOutput& out_;
-    Session& session_;
+    TSlotState& session_;
     UserInterface& ui_;
     TTrainGrader& grader_;
     TGradingEnv env_;
@@ -294,7 +294,7 @@ TFindTrainsStatus TFileFinder::Finish(TFindTrainsStatus status) {
 
 } // namespace
 
-TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out, Session& session,
+TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& session,
                              UserInterface& ui) {
     if (in.ZB3 == nullptr || !in.ZB3->IsOpen()) return TFindTrainsStatus::WriteError;
     TTrainGrading builtIn;

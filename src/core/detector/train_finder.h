@@ -1,12 +1,12 @@
 #pragma once
 
-#include "detector_params.h"
-#include "train_grading.h"
-#include "zb3_statistics.h"
+#include "core/detector/detector_params.h"
+#include "core/detector/train_grading.h"
+#include "core/detector/zb3_statistics.h"
 
-#include "../datafiles/header.h"
-#include "../datafiles/minute_map_file.h"
-#include "../shell/binary_file.h"
+#include "core/datafiles/header.h"
+#include "core/datafiles/minute_map_file.h"
+#include "core/shell/binary_file.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 namespace zebo {
 
-class Session;
+struct TSlotState;
 class UserInterface;
 
 // What the train finder works on: the ZB2 file and its minute index, the ZB3 file that the
@@ -65,7 +65,7 @@ enum class TFindTrainsStatus {
 // writes the trains of each minute, and finishes the ZB3 file (end marker, header statistics,
 // ".z3m" map) whether it reaches the end, is stopped, or meets a read error. The ZB3 file is
 // left open for the wrapper to close and name.
-TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out, Session& session,
+TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& session,
                              UserInterface& ui);
 
 inline constexpr const char* kTrainFinderNotBuilt =

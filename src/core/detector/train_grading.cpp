@@ -1,13 +1,13 @@
-#include "train_grading.h"
+#include "core/detector/train_grading.h"
 
-#include "grading_listings.h"
-#include "interval_sequences.h"
-#include "quality_class.h"
-#include "quality_points.h"
-#include "train_table.h"
+#include "core/detector/grading_listings.h"
+#include "core/detector/interval_sequences.h"
+#include "core/detector/quality_class.h"
+#include "core/detector/quality_points.h"
+#include "core/detector/train_table.h"
 
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/slot_state.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 #include <string>

@@ -7,24 +7,24 @@
 // and the species stage (species_scores.h, species_decision.h), with their listings
 // (grading_listings.h). Tests may pass a stand-in.
 
-#include "detector_params.h"
-#include "finder_minute.h"
-#include "species_decision.h"
-#include "train_record.h"
+#include "core/detector/detector_params.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/species_decision.h"
+#include "core/detector/train_record.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zebo {
 
-class Session;
+struct TSlotState;
 class TTrainTable;
 class UserInterface;
 
 // What the grading may read besides the train and the minute.
 struct TGradingEnv {
     const TTrackingParams* Params = nullptr;
-    Session* session = nullptr;
+    TSlotState* session = nullptr;
     UserInterface* ui = nullptr; // for the timed messages of the grading; none in some tests
     std::string ShortName;       // of the ZB2 file, for the listings
     int ReportLines = -1;        // the report-lines count

@@ -5,7 +5,7 @@
 // here, in the order the train table names them, because the quality and species classes
 // read them all.
 
-#include "../datafiles/click.h"
+#include "core/datafiles/click.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "train_statistics.h"
+#include "core/detector/train_statistics.h"
 
 #include <algorithm>
 #include <array>

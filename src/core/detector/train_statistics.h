@@ -4,8 +4,8 @@
 // gaps, the cluster-slope distribution, interval classes, modal frequencies, the time 30
 // clicks take around the train, and the interval trend.
 
-#include "finder_minute.h"
-#include "train_record.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/train_record.h"
 
 namespace zebo {
 

@@ -1,4 +1,4 @@
-#include "train_table.h"
+#include "core/detector/train_table.h"
 
 #include <algorithm>
 #include <cstddef>

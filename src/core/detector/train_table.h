@@ -1,6 +1,6 @@
 #pragma once
 
-#include "train_record.h"
+#include "core/detector/train_record.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // has seen too many clicks, (5) triage; then duplicate trains are merged and the click may
 // open a new train.
 
-#include "train_tracking.h"
+#include "core/detector/train_tracking.h"
 
-#include "train_features.h"
+#include "core/detector/train_features.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,11 +6,11 @@
 // (`InsertVirt`), count the clicks between their clicks, and are dropped by the triage rules or
 // closed by `EndTrain`. A click may also open a new train (`NewTrn`).
 
-#include "detector_params.h"
-#include "finder_minute.h"
-#include "train_grading.h"
-#include "train_record.h"
-#include "train_table.h"
+#include "core/detector/detector_params.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/train_grading.h"
+#include "core/detector/train_record.h"
+#include "core/detector/train_table.h"
 
 #include <cstdint>
 

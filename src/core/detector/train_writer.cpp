@@ -2,9 +2,9 @@
 // (3) its clicks' records take the train's attributes; (4..7) the minute's and the file's
 // counts; (8) the administrator's list of good trains; (9) the slot is cleared.
 
-#include "train_writer.h"
+#include "core/detector/train_writer.h"
 
-#include "../shell/session.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <string>
@@ -38,7 +38,7 @@ bool WrittenThisMinute(const uint8_t* rec) {
     return rec[39] >= 5 && rec[39] <= 127;
 }
 
-void AddFalseGdsLine(Session& session, const TC2rec& t) {
+void AddFalseGdsLine(TSlotState& session, const TC2rec& t) {
     if (session.DataMemo().Empty())
         session.AddResult("Sp\tGd\tBad\tGdID[1]\tGdID[2]\tGdID[3]\tGdID[4]\tAct");
     std::string line = std::to_string(static_cast<int>(t.SpClass)) + "\t" + std::to_string(t.Gd) +
@@ -49,7 +49,7 @@ void AddFalseGdsLine(Session& session, const TC2rec& t) {
 }
 
 void WriteTrain(TC2rec& t, TFinderMinute& m, TTrainNumbers& numbers, TZB3Statistics& statistics,
-                TWrittenTotals& totals, TMinuteTrains& minute, Session& session,
+                TWrittenTotals& totals, TMinuteTrains& minute, TSlotState& session,
                 const TTrackingParams& params) {
     if (t.SpClass == spSonarRisk) t.SpClass = spUnClassed;
     const TZB3TrainAttributes a = Attributes(t, numbers.Next());
@@ -89,7 +89,7 @@ void WriteTrain(TC2rec& t, TFinderMinute& m, TTrainNumbers& numbers, TZB3Statist
 
 void WriteMinuteTrains(TTrainTable& table, TFinderMinute& m, TTrainNumbers& numbers,
                        TZB3Statistics& statistics, TWrittenTotals& totals, TMinuteTrains& minute,
-                       Session& session, const TTrackingParams& params) {
+                       TSlotState& session, const TTrackingParams& params) {
     int32_t lastStart = 0;
     for (;;) {
         int next = 0;

@@ -4,18 +4,18 @@
 // its attributes in its clicks' records (ZB3 bytes 23..39) and is counted into the minute's
 // and the file's sums. The table is empty afterwards.
 
-#include "detector_params.h"
-#include "finder_minute.h"
-#include "train_table.h"
-#include "zb3_records.h"
-#include "zb3_statistics.h"
+#include "core/detector/detector_params.h"
+#include "core/detector/finder_minute.h"
+#include "core/detector/train_table.h"
+#include "core/detector/zb3_records.h"
+#include "core/detector/zb3_statistics.h"
 
 #include <array>
 #include <cstdint>
 
 namespace zebo {
 
-class Session;
+struct TSlotState;
 
 // What the file keeps of the written trains.
 struct TWrittenTotals {
@@ -35,6 +35,6 @@ struct TMinuteTrains {
 
 void WriteMinuteTrains(TTrainTable& table, TFinderMinute& m, TTrainNumbers& numbers,
                        TZB3Statistics& statistics, TWrittenTotals& totals, TMinuteTrains& minute,
-                       Session& session, const TTrackingParams& params);
+                       TSlotState& session, const TTrackingParams& params);
 
 } // namespace zebo

@@ -1,6 +1,6 @@
-#include "zb1_minute_reader.h"
+#include "core/detector/zb1_minute_reader.h"
 
-#include "../datafiles/file_format.h"
+#include "core/datafiles/file_format.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "zb2_header.h"
+#include "core/detector/zb2_header.h"
 
-#include "../datafiles/file_format.h"
+#include "core/datafiles/file_format.h"
 
 #include <algorithm>
 #include <cstring>

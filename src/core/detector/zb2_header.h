@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../datafiles/header.h"
+#include "core/datafiles/header.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,16 +1,16 @@
-#include "zb2_maker.h"
+#include "core/detector/zb2_maker.h"
 
-#include "band_analysis.h"
-#include "raw_filters.h"
-#include "sonar_start_list.h"
-#include "zb1_minute_reader.h"
-#include "zb2_header.h"
+#include "core/detector/band_analysis.h"
+#include "core/detector/raw_filters.h"
+#include "core/detector/sonar_start_list.h"
+#include "core/detector/zb1_minute_reader.h"
+#include "core/detector/zb2_header.h"
 
-#include "../datafiles/minute_map_file.h"
-#include "../shell/file_system.h"
-#include "../shell/logger_values.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/datafiles/minute_map_file.h"
+#include "core/shell/file_system.h"
+#include "core/shell/logger_values.h"
+#include "core/slots/slot_state.h"
+#include "core/shell/user_interface.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -18,7 +18,7 @@
 
 namespace zebo {
 
-bool JobStopped(Session& session, UserInterface& ui) {
+bool JobStopped(TSlotState& session, UserInterface& ui) {
     if (ui.StopRequested()) session.StopFlag = true;
     return session.StopFlag;
 }
@@ -72,7 +72,7 @@ private:
     size_t lastRequest_ = 0;
 };
 
-void WarnWhenShortOfSpace(const TZB1Source& src, const std::string& zb2Path, Session& session,
+void WarnWhenShortOfSpace(const TZB1Source& src, const std::string& zb2Path, TSlotState& session,
                           UserInterface& ui) {
     std::error_code ec;
     std::string dir = ExtractFileDir(zb2Path);
@@ -96,7 +96,7 @@ TIoStatus ReadZB1Start(const TZB1Source& src, std::vector<uint8_t>& start) {
     return s;
 }
 
-void ReportMapFailure(const TIoStatus& s, Session& session, UserInterface& ui) {
+void ReportMapFailure(const TIoStatus& s, TSlotState& session, UserInterface& ui) {
     if (s.Ok() || s.Code == ENOENT) return;
     if (s.Code == ENOSPC)
         ui.ShowMessage("Error: drive is full");
@@ -106,7 +106,7 @@ void ReportMapFailure(const TIoStatus& s, Session& session, UserInterface& ui) {
 
 } // namespace
 
-TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params, Session& session,
+TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params, TSlotState& session,
                             UserInterface& ui) {
     TZB2MakerResult result;
     if (FileTypeFromPath(src.Path) != ftZB1) {

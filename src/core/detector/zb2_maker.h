@@ -1,9 +1,9 @@
 #pragma once
 
-#include "detector_params.h"
+#include "core/detector/detector_params.h"
 
-#include "../datafiles/file_format.h"
-#include "../datafiles/header.h"
+#include "core/datafiles/file_format.h"
+#include "core/datafiles/header.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace zebo {
 
-class Session;
+struct TSlotState;
 class UserInterface;
 
 // The open ZB1 file as the ZB2 maker needs it: where it is, its header, and the values that
@@ -48,10 +48,10 @@ struct TZB2MakerResult {
 // the band analysis, then the end marker, the header counts, the ".z2m" map and the ".sn2"
 // sonar start list. The file is written under a temporary name and renamed when complete, so
 // a failed write leaves no half file behind; STOP ends it early as a complete, shorter file.
-TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params, Session& session,
+TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params, TSlotState& session,
                             UserInterface& ui);
 
 // The stop flag: STOP pressed in the window (polled through the interface) or set before.
-bool JobStopped(Session& session, UserInterface& ui);
+bool JobStopped(TSlotState& session, UserInterface& ui);
 
 } // namespace zebo

@@ -1,7 +1,7 @@
-#include "zb2_records.h"
+#include "core/detector/zb2_records.h"
 
-#include "../shell/big_endian.h"
-#include "../shell/logger_values.h"
+#include "core/shell/big_endian.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "zb3_output.h"
+#include "core/detector/zb3_output.h"
 
 #include <cstring>
 

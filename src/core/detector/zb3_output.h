@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../shell/binary_file.h"
+#include "core/shell/binary_file.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "zb3_records.h"
+#include "core/detector/zb3_records.h"
 
-#include "../datafiles/file_format.h"
-#include "../shell/big_endian.h"
-#include "../shell/logger_values.h"
+#include "core/datafiles/file_format.h"
+#include "core/shell/big_endian.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 #include <cstring>

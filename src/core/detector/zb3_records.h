@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../datafiles/header.h"
-#include "sonar_rules.h"
+#include "core/datafiles/header.h"
+#include "core/detector/sonar_rules.h"
 
 #include <array>
 #include <cstdint>

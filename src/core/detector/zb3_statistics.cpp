@@ -1,9 +1,9 @@
-#include "zb3_statistics.h"
+#include "core/detector/zb3_statistics.h"
 
-#include "zb2_header.h"
+#include "core/detector/zb2_header.h"
 
-#include "../shell/logger_values.h"
-#include "../shell/minute_time.h"
+#include "core/shell/logger_values.h"
+#include "core/shell/minute_time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "zb3_records.h"
+#include "core/detector/zb3_records.h"
 
-#include "../datafiles/header.h"
+#include "core/datafiles/header.h"
 
 #include <array>
 #include <cstdint>

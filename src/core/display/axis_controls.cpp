@@ -1,10 +1,10 @@
-#include "axis_controls.h"
+#include "core/display/axis_controls.h"
 
-#include "axis_drawing.h"
-#include "canvas.h"
-#include "filter_controls.h"
+#include "core/display/axis_drawing.h"
+#include "core/display/canvas.h"
+#include "core/filters/filter_controls.h"
 
-#include "../shell/session.h"
+#include "core/display/display_session.h"
 
 #include <charconv>
 
@@ -12,7 +12,7 @@ namespace zebo {
 
 namespace {
 
-bool AnyFileOpen(const Session& s) {
+bool AnyFileOpen(const TDisplaySession& s) {
     return s.OpenFileCount > 0;
 }
 
@@ -47,7 +47,7 @@ void StepScale(TDisplayContext& c, float factor) {
 } // namespace
 
 void SetYAxis(TDisplayContext& c, TYaxisType type, bool resetScale) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TAxisState& a = d.Axis;
     a.Ytype = type;
@@ -110,7 +110,7 @@ void YScaleEditChange(TDisplayContext& c, const std::string& text) {
     if (AnyFileOpen(c.s)) RecomputeScales(c);
 }
 
-void ZB1DivisorEditChange(Session& s, const std::string& text) {
+void ZB1DivisorEditChange(TDisplaySession& s, const std::string& text) {
     TAxisState& a = s.Display.Axis;
     a.ZB1DivisorEditText = text;
     int v = 0;
@@ -121,19 +121,19 @@ void ZB1DivisorEditChange(Session& s, const std::string& text) {
     a.ZB1Divisor = v < 1 ? 1 : v;
 }
 
-void File1ScalerLblDblClick(Session& s) {
+void File1ScalerLblDblClick(TDisplaySession& s) {
     ZB1DivisorEditChange(s, "40");
     s.Display.Axis.File1ScalerLbl = "ZB1/";
 }
 
-void TidalOffsetEditChange(Session& s, const std::string& text) {
+void TidalOffsetEditChange(TDisplaySession& s, const std::string& text) {
     TAxisState& a = s.Display.Axis;
     a.TidalOffsetEditText = text;
     int v = 0;
     if (ParseInteger(text, v)) a.TidalOffset = v;
 }
 
-void LineWidthLblClick(Session& s) {
+void LineWidthLblClick(TDisplaySession& s) {
     TAxisState& a = s.Display.Axis;
     a.LineWidth = (a.LineWidth + 1) % 4;
     a.LineWidthLbl = "Display line width + " + std::to_string(a.LineWidth);
@@ -153,7 +153,7 @@ void ShowSPLasPaClick(TDisplayContext& c) {
     SetYAxis(c, a.Ytype, true);
 }
 
-void UpdateYQuantityName(Session& s) {
+void UpdateYQuantityName(TDisplaySession& s) {
     const TDisplayState& d = s.Display;
     const bool high = d.Screen.Zoom.High();
     TYaxisType t = d.Axis.Ytype;
@@ -169,7 +169,7 @@ void UpdateYQuantityName(Session& s) {
     s.Filters.YQuantityName = YQuantityName(t, high, s.Filters.UsePascals, s.Filters.EncSpInUse);
 }
 
-void RefreshColourKeys(Session& s) {
+void RefreshColourKeys(TDisplaySession& s) {
     TDisplayState& d = s.Display;
     TColourKeyContext k;
     k.Type = d.Axis.Ytype;
@@ -184,7 +184,7 @@ void RefreshColourKeys(Session& s) {
     d.Axis.ColourCodeLbl = ColourKeys(k);
 }
 
-void ApplyResolutionControls(Session& s) {
+void ApplyResolutionControls(TDisplaySession& s) {
     TDisplayState& d = s.Display;
     const bool high = d.Screen.Zoom.High();
     TAxisState& a = d.Axis;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "display_context.h"
-#include "y_axis.h"
+#include "core/display/display_context.h"
+#include "core/display/y_axis.h"
 
 #include <string>
 
 namespace zebo {
 
-class Session;
+struct TDisplaySession;
 
 // The Y axis controls. Handlers that redraw take the display context.
 
@@ -19,13 +19,13 @@ void SetYAxis(TDisplayContext& c, TYaxisType type, bool resetScale);
 // are open.
 void YScaleEditChange(TDisplayContext& c, const std::string& text);
 // ZB1DivisorEdit, the divisor of the counts of files that are not ZB3.
-void ZB1DivisorEditChange(Session& s, const std::string& text);
+void ZB1DivisorEditChange(TDisplaySession& s, const std::string& text);
 // A double click on File1ScalerLbl: the divisor back to 40.
-void File1ScalerLblDblClick(Session& s);
+void File1ScalerLblDblClick(TDisplaySession& s);
 // TidalOffsetEdit: minutes added to the first column of a tide screen.
-void TidalOffsetEditChange(Session& s, const std::string& text);
+void TidalOffsetEditChange(TDisplaySession& s, const std::string& text);
 // LineWidthLbl: 0, 1, 2, 3, 0, ...
-void LineWidthLblClick(Session& s);
+void LineWidthLblClick(TDisplaySession& s);
 // "up F5" / "down F6": the scale of the Y axis up or down by a factor of 2.
 void F5Click(TDisplayContext& c);
 void F6Click(TDisplayContext& c);
@@ -34,10 +34,10 @@ void ShowSPLasPaClick(TDisplayContext& c);
 
 // The Y quantity's name for BigLbl: at a low resolution by Ytype, at a high one by the Y type
 // of slot 2 if open, else slot 1, else slot 3.
-void UpdateYQuantityName(Session& s);
+void UpdateYQuantityName(TDisplaySession& s);
 // The colour key labels for the resolution and type in force.
-void RefreshColourKeys(Session& s);
+void RefreshColourKeys(TDisplaySession& s);
 // The enabled state of the controls that only apply at high (or low) resolutions.
-void ApplyResolutionControls(Session& s);
+void ApplyResolutionControls(TDisplaySession& s);
 
 } // namespace zebo

@@ -1,11 +1,11 @@
-#include "axis_drawing.h"
+#include "core/display/axis_drawing.h"
 
-#include "canvas.h"
-#include "screen_model.h"
+#include "core/display/canvas.h"
+#include "core/display/screen_model.h"
 
-#include "../datafiles/file_rec.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/datafiles/file_rec.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ namespace zebo {
 
 namespace {
 
-const TFileRec& Fs(const Session& s, int n) {
+const TFileRec& Fs(const TDisplaySession& s, int n) {
     return s.Fs[static_cast<size_t>(n)];
 }
 
@@ -32,7 +32,7 @@ std::string LabelNumber(int value, int divisor, char sep) {
     return FormatFixed(static_cast<double>(value) / divisor, 15, 1, sep);
 }
 
-std::string YLabelText(const Session& s, const TFileRec& f, int j, int u) {
+std::string YLabelText(const TDisplaySession& s, const TFileRec& f, int j, int u) {
     const TDisplayState& d = s.Display;
     const TAxisState& a = d.Axis;
     const TYaxisType t = FileType(f);
@@ -87,7 +87,7 @@ void DrawTimeAxis(TDisplayContext& c) {
 }
 
 void DrawYLabels(TDisplayContext& c) {
-    const Session& s = c.s;
+    const TDisplaySession& s = c.s;
     const TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     TCanvas& cv = c.canvas;
@@ -117,7 +117,7 @@ void DrawYLabels(TDisplayContext& c) {
 
 // The "deg C" scale of the temperature traces at a low resolution.
 void DrawTemperatureLabels(TDisplayContext& c) {
-    const Session& s = c.s;
+    const TDisplaySession& s = c.s;
     const TDisplayGeometry& g = c.d().Geometry;
     TCanvas& cv = c.canvas;
     cv.Brush.Style = bsClear;
@@ -182,7 +182,7 @@ int TimeAxisLabelOffset(TDisplay d, int k, bool asDistances) {
 }
 
 void RecomputeScales(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.BatchRunning) return;
     TDisplayState& d = c.d();
     TAxisState& a = d.Axis;
@@ -214,7 +214,7 @@ void RecomputeScales(TDisplayContext& c) {
 }
 
 void DrawAxisTitles(TDisplayContext& c) {
-    const Session& s = c.s;
+    const TDisplaySession& s = c.s;
     const TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     TCanvas& cv = c.canvas;
@@ -252,7 +252,7 @@ void ShowColoursLblClick(TDisplayContext& c) {
     c.s.FileControls.ProgressLbl = "Colours for F = 20 to F = 156";
 }
 
-TColour ResolutionLabelColour(const Session& s, TDisplay d) {
+TColour ResolutionLabelColour(const TDisplaySession& s, TDisplay d) {
     return s.Display.Screen.Zoom.Resolution() == d ? clRed : kUnselectedLabelColour;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "colour_tables.h"
-#include "display_context.h"
-#include "display_resolution.h"
+#include "core/shell/colour_tables.h"
+#include "core/display/display_context.h"
+#include "core/display/display_resolution.h"
 
 #include <string>
 
 namespace zebo {
 
-class Session;
+struct TDisplaySession;
 
 // The drawing around the display: the time axis, the Y labels and grid step, the rotated
 // band titles, the resolution labels' colours, and the colour palette.
@@ -25,6 +25,6 @@ int TimeAxisLabelOffset(TDisplay d, int k, bool asDistances);
 // "Show colour palette": the kHz palette from 20 to 170 kHz right of the display.
 void ShowColoursLblClick(TDisplayContext& c);
 // The colour of a resolution label: red for the one in force.
-TColour ResolutionLabelColour(const Session& s, TDisplay d);
+TColour ResolutionLabelColour(const TDisplaySession& s, TDisplay d);
 
 } // namespace zebo

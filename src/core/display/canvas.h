@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour_tables.h"
+#include "core/shell/colour_tables.h"
 
 #include <string>
 

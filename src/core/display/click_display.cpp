@@ -2,20 +2,20 @@
 // the frame, minute lines and history (frame_drawer.h), 6 the clicks of every slot in play
 // read and drawn (click_display_marks.cpp), 7 to 9 the labels, the auto-advance check, the
 // current screen and the status line.
-#include "click_display.h"
+#include "core/display/click_display.h"
 
-#include "click_display_marks.h"
-#include "filter_controls.h"
-#include "frame_drawer.h"
-#include "navigation.h"
-#include "screen_model.h"
-#include "screen_time.h"
-#include "time_text.h"
+#include "core/display/click_display_marks.h"
+#include "core/filters/filter_controls.h"
+#include "core/display/frame_drawer.h"
+#include "core/display/navigation.h"
+#include "core/display/screen_model.h"
+#include "core/display/screen_time.h"
+#include "core/display/time_text.h"
 
-#include "../datafiles/record_reader.h"
-#include "../shell/logger_values.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/record_reader.h"
+#include "core/shell/logger_values.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,13 +26,13 @@ namespace zebo {
 
 namespace {
 
-TFileRec& Fs(Session& s, int n) {
+TFileRec& Fs(TDisplaySession& s, int n) {
     return s.Fs[static_cast<size_t>(n)];
 }
 
 // Step 1: the requested start, else the earliest next click of the files in play; then one
 // pixel earlier.
-TRecTime ScreenStart(Session& s, TScreenModel& m, bool inPlay) {
+TRecTime ScreenStart(TDisplaySession& s, TScreenModel& m, bool inPlay) {
     TRecTime start = s.ScreenCursor;
     if (m.RequestedStart.Mn > 0) {
         start = m.RequestedStart;
@@ -71,7 +71,7 @@ struct TPumpCounter {
 
 // Step 6 for one slot: its records up to the screen's end.
 void DrawFileClicks(TDisplayContext& c, TClickScreen& k, int n, TPumpCounter& pump) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     TScreenCounts& counts = d.Counts;
@@ -150,7 +150,7 @@ void DrawFileClicks(TDisplayContext& c, TClickScreen& k, int n, TPumpCounter& pu
 }
 
 // Step 8: auto-advance stops where two ZB3 files disagree about the classes shown.
-void CheckAutoAdvance(Session& s) {
+void CheckAutoAdvance(TDisplaySession& s) {
     TDisplayState& d = s.Display;
     if (!d.Screen.AutoAdvance) return;
     const auto& q = d.Counts.QualityCounts;
@@ -166,7 +166,7 @@ void CheckAutoAdvance(Session& s) {
 } // namespace
 
 void DrawClickScreenContent(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TScreenModel& m = d.Screen;
 
@@ -223,7 +223,7 @@ void DrawClickScreenContent(TDisplayContext& c) {
 }
 
 void ClipRawDataClick(TDisplayContext& c, int pointerY) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     s.Display.Click.OmitSpreadsheetHeaders = false;
     const int slot = s.Display.Geometry.SlotAtY(pointerY);
     if (slot >= 1 && slot <= 3) Fs(s, slot).PasteRaw = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display_context.h"
+#include "core/display/display_context.h"
 
 #include <string>
 
@@ -20,6 +20,6 @@ void ClipRawDataClick(TDisplayContext& c, int pointerY);
 
 // TargetCalibAmpEdit, the threshold of "av SPL": a whole number takes effect from the next
 // screen; any other text leaves the threshold as it was.
-void TargetCalibAmpEditChange(Session& s, const std::string& text);
+void TargetCalibAmpEditChange(TDisplaySession& s, const std::string& text);
 
 } // namespace zebo

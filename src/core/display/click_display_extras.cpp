@@ -1,13 +1,13 @@
 // By-products of drawing a click screen: the annotation text of a ZB3 minute (sightings, sonar
 // risk, noise source), the raw click table for the clipboard, and the mean amplitude of loud
 // clicks ("av SPL") used for calibration.
-#include "click_display.h"
-#include "click_display_marks.h"
+#include "core/display/click_display.h"
+#include "core/display/click_display_marks.h"
 
-#include "canvas.h"
-#include "screen_time.h"
+#include "core/display/canvas.h"
+#include "core/display/screen_time.h"
 
-#include "../shell/session.h"
+#include "core/display/display_session.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,7 +24,7 @@ std::string Tabbed(std::initializer_list<int> values) {
     return line;
 }
 
-std::string Amplitude(const Session& s, const tClk& k) {
+std::string Amplitude(const TDisplaySession& s, const tClk& k) {
     return s.Filters.UsePascals ? FormatFixed(k.MaxPascals, 15, 1, s.Format.DecimalSeparator)
                                 : std::to_string(k.MaxPk);
 }
@@ -42,7 +42,7 @@ int ClickX(const TClickScreen& k, int displayLeft, int displayRight, const TRecT
         std::min<int64_t>(displayLeft + offset / k.TicksPerPixel, displayRight));
 }
 
-void AnnotateMinute(const Session& s, TFileRec& f) {
+void AnnotateMinute(const TDisplaySession& s, TFileRec& f) {
     const TDisplayOptions& opt = s.Display.Options;
     if (opt.On(doShowSightings) && f.SightingLogged) {
         for (int code : f.SightedSp)
@@ -78,7 +78,7 @@ void DrawAnnotation(TDisplayContext& c, int slot, int x) {
     cv.Brush = brush;
 }
 
-void AddRawHeader(const Session& s, const TFileRec& f, std::vector<std::string>& lines) {
+void AddRawHeader(const TDisplaySession& s, const TFileRec& f, std::vector<std::string>& lines) {
     if (s.Display.Click.OmitSpreadsheetHeaders) return;
     if (s.Display.Options.On(doNameInRawData)) lines.push_back(Latin1ToUtf8(f.ShortName));
     const std::string amplitude = s.Filters.UsePascals ? "Pa" : "Pmax";
@@ -98,7 +98,7 @@ void AddRawHeader(const Session& s, const TFileRec& f, std::vector<std::string>&
     }
 }
 
-std::string RawClickLine(const Session& s, const TFileRec& f) {
+std::string RawClickLine(const TDisplaySession& s, const TFileRec& f) {
     const tClk& k = f.NrClk;
     std::string line = MinuteDateText(f.NrTime.Mn, s.Format) + "\t" +
                        std::to_string(int64_t{f.NrTime.FiveMuSec} * 5);
@@ -155,7 +155,7 @@ std::string AvSplText(const TAvSpl& a, char decimalSeparator) {
            std::to_string(a.Count) + "  " + std::to_string(spread) + "%";
 }
 
-void TargetCalibAmpEditChange(Session& s, const std::string& text) {
+void TargetCalibAmpEditChange(TDisplaySession& s, const std::string& text) {
     TClickDisplayState& k = s.Display.Click;
     k.TargetCalibAmpEditText = text;
     int value = 0;

@@ -1,14 +1,14 @@
 // One click of the click display, drawn by its file's Y quantity: the height of the mark, its
 // colour (kHz, shading, quality, band, species or train) and, for the trains of ZB3 files and
 // the interval and rate views, the joining line from the last point of the same record class.
-#include "click_display_marks.h"
+#include "core/display/click_display_marks.h"
 
-#include "canvas.h"
-#include "palettes.h"
-#include "y_axis.h"
+#include "core/display/canvas.h"
+#include "core/display/palettes.h"
+#include "core/display/y_axis.h"
 
-#include "../encounters/species_names.h"
-#include "../shell/session.h"
+#include "core/filters/species_names.h"
+#include "core/display/display_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +60,7 @@ struct TMarkContext {
 };
 
 // The amplitude height: the peak byte, the pressure in Pa (×10), or the fused clicks (×10).
-int AmplitudeHeight(const Session& s, const TMarkContext& m) {
+int AmplitudeHeight(const TDisplaySession& s, const TMarkContext& m) {
     double v = m.clk.MaxPk * static_cast<double>(m.axis.YScale);
     if (s.Filters.UsePascals) v = m.clk.MaxPascals * 10.0 * m.axis.YScale;
     if (m.opt.On(doShowNfused) && !s.Filters.Box(fbIgnoreFilters))
@@ -79,7 +79,7 @@ TColour ShadedKHzColour(const TMarkContext& m) {
     return byBW || byNcyc ? Shaded(c, factor) : c;
 }
 
-TColour SpeciesViewColour(const Session& s, const TMarkContext& m) {
+TColour SpeciesViewColour(const TDisplaySession& s, const TMarkContext& m) {
     if (!m.zb3) return KHzColour(m.clk.avF);
     if (s.Filters.EncSpInUse) return SpeciesColour(m.clk.EncSpN);
     return SpClassColour(m.clk.SpClass);
@@ -87,7 +87,7 @@ TColour SpeciesViewColour(const Session& s, const TMarkContext& m) {
 
 // tyAvFreq: a short horizontal mark (other files) or the train's line (ZB3), and the end
 // frequency below or above it.
-int FrequencyMark(const Session& s, TMarkContext& m, TLastPoint& p, int x) {
+int FrequencyMark(const TDisplaySession& s, TMarkContext& m, TLastPoint& p, int x) {
     const int y = Height(m.clk.avF * static_cast<double>(m.axis.YScale), 1, m.bandHeight - 2);
     const int row = m.yOffset - y;
     if (m.zb3) {
@@ -132,7 +132,7 @@ int EnvelopeMark(TMarkContext& m, int x) {
 
 // tyICIs and tyPRFs: the interval to the last click of the same record class, or the rate it
 // gives, joined to that click's point once the class has more than two clicks drawn.
-int IntervalMark(const Session& s, TMarkContext& m, TLastPoint& p, int x, bool rate) {
+int IntervalMark(const TDisplaySession& s, TMarkContext& m, TLastPoint& p, int x, bool rate) {
     const int tick = m.f.NrTime.FiveMuSec;
     const bool gap = m.f.PrecedingGap;
     int y = m.bandHeight;
@@ -171,7 +171,7 @@ int DurationWidth(int ncyc, int avF, int64_t ticksPerPixel) {
 }
 
 int DrawClick(TDisplayContext& c, TClickScreen& k, int slot, int x) {
-    const Session& s = c.s;
+    const TDisplaySession& s = c.s;
     const TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     const TFileRec& f = s.Fs[static_cast<size_t>(slot)];

@@ -4,9 +4,9 @@
 // one click by its file's Y quantity, and the by-products of drawing (annotations, the raw
 // table, the mean of loud clicks).
 
-#include "display_context.h"
+#include "core/display/display_context.h"
 
-#include "../shell/minute_time.h"
+#include "core/shell/minute_time.h"
 
 #include <array>
 #include <cstdint>
@@ -60,13 +60,13 @@ int DrawClick(TDisplayContext& c, TClickScreen& k, int slot, int x);
 
 // A minute marker of a ZB3 file: the sightings, sonar risk and noise source appended to the
 // minute's annotation text.
-void AnnotateMinute(const Session& s, TFileRec& f);
+void AnnotateMinute(const TDisplaySession& s, TFileRec& f);
 // The minute's annotation text, when there is one, at the top of the file's band.
 void DrawAnnotation(TDisplayContext& c, int slot, int x);
 
 // The header lines of the raw click table and one line per click.
-void AddRawHeader(const Session& s, const TFileRec& f, std::vector<std::string>& lines);
-std::string RawClickLine(const Session& s, const TFileRec& f);
+void AddRawHeader(const TDisplaySession& s, const TFileRec& f, std::vector<std::string>& lines);
+std::string RawClickLine(const TDisplaySession& s, const TFileRec& f);
 
 // "av SPL": the accumulators at the start of a screen, one click, and the label's text.
 void ResetAvSpl(TAvSpl& a, int targetCalibAmp);

@@ -1,10 +1,10 @@
-#include "count_column.h"
+#include "core/display/count_column.h"
 
-#include "screen_time.h"
+#include "core/display/screen_time.h"
 
-#include "../datafiles/record_reader.h"
-#include "../shell/logger_values.h"
-#include "../shell/session.h"
+#include "core/slots/record_reader.h"
+#include "core/shell/logger_values.h"
+#include "core/display/display_session.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ void OpenMinute(const TFileRec& f, TMinuteTally& m, TColumnCounts& out) {
 }
 
 // The bin of a click, or -1 when the view does not count it.
-int BinOf(const Session& s, const TFileRec& f, TYaxisType yType, int64_t interval) {
+int BinOf(const TDisplaySession& s, const TFileRec& f, TYaxisType yType, int64_t interval) {
     const tClk& k = f.NrClk;
     const bool zb3 = f.FileType == ftZB3;
     switch (yType) {
@@ -99,7 +99,7 @@ int IntervalGroup(int64_t ticks) {
     return ticks <= 400 ? 6 : ticks <= 2000 ? 5 : ticks <= 10'000 ? 4 : ticks <= 20'000 ? 3 : 2;
 }
 
-void CountColumn(Session& s, UserInterface& ui, int slot, int64_t columnEnd, TYaxisType yType,
+void CountColumn(TDisplaySession& s, UserInterface& ui, int slot, int64_t columnEnd, TYaxisType yType,
                  TColumnCounts& out) {
     TFileRec& f = s.Fs[static_cast<size_t>(slot)];
     const bool noiseView = yType == tyNoise && f.FileType == ftZB1;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "y_axis.h"
+#include "core/display/y_axis.h"
 
 #include <array>
 #include <cstdint>
 
 namespace zebo {
 
-class Session;
+struct TDisplaySession;
 class UserInterface;
 
 // What the count display gathers from one file over the minutes of one column.
@@ -37,7 +37,7 @@ int IntervalGroup(int64_t ticks);
 // Reads slot `slot` from its current record up to the minute record of `columnEnd` (which is
 // left as the current record for the next column), counting into `out` by the file's Y type
 // `yType`. Only clicks the filters accept reach it.
-void CountColumn(Session& s, UserInterface& ui, int slot, int64_t columnEnd, TYaxisType yType,
+void CountColumn(TDisplaySession& s, UserInterface& ui, int slot, int64_t columnEnd, TYaxisType yType,
                  TColumnCounts& out);
 
 } // namespace zebo

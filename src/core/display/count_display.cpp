@@ -1,16 +1,16 @@
-#include "count_display.h"
+#include "core/display/count_display.h"
 
-#include "canvas.h"
-#include "count_traces.h"
-#include "count_views.h"
-#include "filter_controls.h"
-#include "frame_drawer.h"
-#include "navigation.h"
-#include "screen_time.h"
+#include "core/display/canvas.h"
+#include "core/display/count_traces.h"
+#include "core/display/count_views.h"
+#include "core/filters/filter_controls.h"
+#include "core/display/frame_drawer.h"
+#include "core/display/navigation.h"
+#include "core/display/screen_time.h"
 
-#include "../datafiles/record_reader.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/record_reader.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ namespace zebo {
 
 namespace {
 
-TCountColumnView ColumnView(const Session& s, const TFileRec& f, int slot) {
+TCountColumnView ColumnView(const TDisplaySession& s, const TFileRec& f, int slot) {
     const TDisplayState& d = s.Display;
     TCountColumnView v;
     v.DisplayLeft = d.Geometry.DisplayLeft;
@@ -35,7 +35,7 @@ TCountColumnView ColumnView(const Session& s, const TFileRec& f, int slot) {
     return v;
 }
 
-TTraceView TraceView(const Session& s, const TFileRec& f, int slot) {
+TTraceView TraceView(const TDisplaySession& s, const TFileRec& f, int slot) {
     const TDisplayState& d = s.Display;
     TTraceView v;
     v.DisplayRight = d.Geometry.DisplayRight;
@@ -51,7 +51,7 @@ TTraceView TraceView(const Session& s, const TFileRec& f, int slot) {
 
 // The files stand at the screen's first minute record: a file sought elsewhere (to a cursor
 // inside a column) is sought again, so that the first column holds all its minutes.
-void PositionFiles(Session& s, UserInterface& ui, int64_t startMin) {
+void PositionFiles(TDisplaySession& s, UserInterface& ui, int64_t startMin) {
     for (int n = 1; n <= 3; ++n) {
         const TFileRec& f = s.Fs[static_cast<size_t>(n)];
         if (!f.Open || (f.InPlay && f.NRtypeN == 254 && f.NrTime.Mn == startMin)) continue;
@@ -65,7 +65,7 @@ void PositionFiles(Session& s, UserInterface& ui, int64_t startMin) {
 } // namespace
 
 void DrawCountScreenContent(TDisplayContext& c, bool fromFastForward) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TScreenModel& m = d.Screen;
     const TDisplayGeometry& g = d.Geometry;

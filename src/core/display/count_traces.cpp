@@ -1,7 +1,7 @@
-#include "count_traces.h"
+#include "core/display/count_traces.h"
 
-#include "canvas.h"
-#include "colour_tables.h"
+#include "core/display/canvas.h"
+#include "core/shell/colour_tables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "count_column.h"
-#include "display_geometry.h"
+#include "core/display/count_column.h"
+#include "core/display/display_geometry.h"
 
 namespace zebo {
 

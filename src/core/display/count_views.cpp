@@ -1,9 +1,9 @@
-#include "count_views.h"
+#include "core/display/count_views.h"
 
-#include "canvas.h"
-#include "colour_tables.h"
+#include "core/display/canvas.h"
+#include "core/shell/colour_tables.h"
 
-#include "../datafiles/click.h"
+#include "core/datafiles/click.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 namespace zebo {
 
-class Session;
+struct TDisplaySession;
 class TCanvas;
 class UserInterface;
 struct TDisplayContext;
@@ -51,7 +51,7 @@ public:
 
 // Everything a display command works with.
 struct TDisplayContext {
-    Session& s;
+    TDisplaySession& s;
     UserInterface& ui;
     TCanvas& canvas;
     TDisplayHost& host;

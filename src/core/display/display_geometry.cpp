@@ -1,4 +1,4 @@
-#include "display_geometry.h"
+#include "core/display/display_geometry.h"
 
 #include <algorithm>
 

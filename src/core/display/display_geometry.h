@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "core/display/canvas.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "display_options.h"
+#include "core/display/display_options.h"
 
-#include "axis_drawing.h"
-#include "screen_model.h"
+#include "core/display/axis_drawing.h"
+#include "core/display/screen_model.h"
 
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <array>
 

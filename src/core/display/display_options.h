@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display_context.h"
-#include "display_state.h"
+#include "core/display/display_context.h"
+#include "core/display/display_state.h"
 
 namespace zebo {
 

@@ -1,4 +1,4 @@
-#include "display_resolution.h"
+#include "core/display/display_resolution.h"
 
 #include <array>
 #include <cstddef>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "display_geometry.h"
-#include "display_resolution.h"
-#include "screen_history.h"
-#include "y_axis.h"
+#include "core/display/display_geometry.h"
+#include "core/display/display_resolution.h"
+#include "core/display/screen_history.h"
+#include "core/display/y_axis.h"
 
-#include "../shell/minute_time.h"
+#include "core/shell/minute_time.h"
 
 #include <array>
 #include <climits>

@@ -1,16 +1,16 @@
-#include "frame_drawer.h"
+#include "core/display/frame_drawer.h"
 
-#include "axis_controls.h"
-#include "canvas.h"
-#include "filter_controls.h"
-#include "navigation.h"
-#include "screen_model.h"
-#include "time_text.h"
+#include "core/display/axis_controls.h"
+#include "core/display/canvas.h"
+#include "core/filters/filter_controls.h"
+#include "core/display/navigation.h"
+#include "core/display/screen_model.h"
+#include "core/display/time_text.h"
 
-#include "../datafiles/record_reader.h"
-#include "../shell/logger_values.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/record_reader.h"
+#include "core/shell/logger_values.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@ namespace zebo {
 
 namespace {
 
-TFileRec& Fs(Session& s, int n) {
+TFileRec& Fs(TDisplaySession& s, int n) {
     return s.Fs[static_cast<size_t>(n)];
 }
 
@@ -33,7 +33,7 @@ double GridScale(const TDisplayState& d, int fileYType) {
 } // namespace
 
 void ClearDisplayAndGrid(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     TCanvas& cv = c.canvas;
@@ -74,7 +74,7 @@ void ClearDisplayAndGrid(TDisplayContext& c) {
 }
 
 void DrawMinuteLines(TDisplayContext& c, const TRecTime& start) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     const int64_t tpp = d.Screen.Zoom.TicksPerPixel();
@@ -93,7 +93,7 @@ void DrawMinuteLines(TDisplayContext& c, const TRecTime& start) {
 }
 
 void RecordScreen(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TScreenHistory& h = d.History;
     if (h.Redrawing) return;

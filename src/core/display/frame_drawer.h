@@ -1,8 +1,8 @@
 #pragma once
 
-#include "display_context.h"
+#include "core/display/display_context.h"
 
-#include "../shell/minute_time.h"
+#include "core/shell/minute_time.h"
 
 namespace zebo {
 

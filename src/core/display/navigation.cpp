@@ -1,14 +1,14 @@
-#include "navigation.h"
+#include "core/display/navigation.h"
 
-#include "axis_controls.h"
-#include "axis_drawing.h"
-#include "frame_drawer.h"
-#include "screen_model.h"
+#include "core/display/axis_controls.h"
+#include "core/display/axis_drawing.h"
+#include "core/display/frame_drawer.h"
+#include "core/display/screen_model.h"
 
-#include "../datafiles/record_reader.h"
-#include "../display/filter_controls.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/record_reader.h"
+#include "core/filters/filter_controls.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 namespace zebo {
 
@@ -18,7 +18,7 @@ TDisplayState& TDisplayContext::d() const {
 
 namespace {
 
-bool AnyZB3Open(const Session& s) {
+bool AnyZB3Open(const TDisplaySession& s) {
     for (int n = 1; n <= 3; ++n) {
         const TFileRec& f = s.Fs[static_cast<size_t>(n)];
         if (f.Open && f.FileType == ftZB3) return true;
@@ -38,7 +38,7 @@ bool NeverRead(const TFileRec& f) {
 
 // Puts a screen of the history back: the train boxes, the view and the time.
 void RestoreScreen(TDisplayContext& c, const tScreenShown& e) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TFilters& f = s.Filters;
     const tFilterSet& b = e.ScreenFilters;
@@ -80,7 +80,7 @@ void RedrawRestored(TDisplayContext& c) {
 }
 
 void DrawNextClickScreens(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TScreenModel& m = d.Screen;
     const int seek = s.SeekFile;
@@ -113,7 +113,7 @@ void DrawNextClickScreens(TDisplayContext& c) {
 } // namespace
 
 void ShowScreen(TDisplayContext& c, int x, TShowMode mode) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.Mapping || s.OpenFileCount == 0) return;
     TDisplayState& d = c.d();
     switch (mode) {
@@ -154,7 +154,7 @@ void ShowScreen(TDisplayContext& c, int x, TShowMode mode) {
 }
 
 void StartBtnClick(TDisplayContext& c, TStartSender sender) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     WarnNoTrains(c, 2000);
     s.FileControls.ShowAsLbl.clear();
@@ -187,7 +187,7 @@ void StartBtnClick(TDisplayContext& c, TStartSender sender) {
 }
 
 void RefreshBtnClick(TDisplayContext& c, bool fromButton) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     c.host.HideMenu();
     s.StopFlag = false;
     WarnNoTrains(c, 5000);
@@ -200,7 +200,7 @@ void RefreshBtnClick(TDisplayContext& c, bool fromButton) {
 }
 
 void GoBackBtnClick(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.ArrayViewActive) return;
     c.host.HideMenu();
     if (!AnyFileInPlay(s)) s.ScreenCursor.Mn = static_cast<int32_t>(s.RangeEndMin);
@@ -208,7 +208,7 @@ void GoBackBtnClick(TDisplayContext& c) {
 }
 
 void GoBackToPrevHiResScreen(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.ArrayViewActive || s.OpenFileCount == 0) return;
     TScreenHistory& h = c.d().History;
     const bool wasStepping = h.SteppingBack;
@@ -225,7 +225,7 @@ void GoBackToPrevHiResScreen(TDisplayContext& c) {
 }
 
 void GoBackToPrevTrainScreen(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.ArrayViewActive || !s.Fs[2].Open || s.Fs[2].FileType != ftZB3) return;
     const tScreenShown e = c.d().History.PreviousScreen;
     if (e.ScreenStart.Mn <= 0) return;
@@ -234,7 +234,7 @@ void GoBackToPrevTrainScreen(TDisplayContext& c) {
 }
 
 void MenuHidden(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     DrawAxisTitles(c);
     RecomputeScales(c);

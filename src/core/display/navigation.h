@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display_context.h"
-#include "display_resolution.h"
+#include "core/display/display_context.h"
+#include "core/display/display_resolution.h"
 
 #include <string>
 
@@ -40,12 +40,12 @@ bool SeekNextScreen(TDisplayContext& c);
 // The fast-forward button (`fromButton`) and the keys that change its delay.
 void FastForwardButtonClick(TDisplayContext& c, bool fromButton);
 // The seek controls.
-void SkipUpBtnClick(Session& s);
-void SkipDownBtnClick(Session& s);
-void SkipCountLblClick(Session& s);
-void MinNToShowEditChange(Session& s, const std::string& text);
+void SkipUpBtnClick(TDisplaySession& s);
+void SkipDownBtnClick(TDisplaySession& s);
+void SkipCountLblClick(TDisplaySession& s);
+void MinNToShowEditChange(TDisplaySession& s, const std::string& text);
 // MinNToShow: the number in MinNToShowEdit (0 when it holds none).
-int MinNToShow(const Session& s);
+int MinNToShow(const TDisplaySession& s);
 
 // Resolution.
 void ZoomIn(TDisplayContext& c);
@@ -65,7 +65,7 @@ bool DragZoom(TDisplayContext& c, int dragStartX, int releaseX, int releaseY);
 // GoToTimeBtnClick: the time typed in DropTimeTextEdit, centred on the screen.
 void GoToTimeBtnClick(TDisplayContext& c, const std::string& text);
 // A double click on DropTimeTextEdit: its minute number into MinuteNumberTranslatorEdit.
-void DropTimeTextEditDblClick(Session& s, UserInterface& ui, const std::string& text);
+void DropTimeTextEditDblClick(TDisplaySession& s, UserInterface& ui, const std::string& text);
 // "Save time point to file" and "Go to saved time point" at the pointer.
 void SaveGoToTime(TDisplayContext& c, int pointerX);
 void GoToStoredTimeBtnClick(TDisplayContext& c, int pointerY);
@@ -73,12 +73,12 @@ void GoToStoredTimeBtnClick(TDisplayContext& c, int pointerY);
 void PasteCurrenttimeIntoGoToBoxBtnClick(TDisplayContext& c, int pointerX);
 
 // The time slider: its text while dragged, and the release at its left edge.
-std::string FrontBarDragText(const Session& s, int sliderLeft);
+std::string FrontBarDragText(const TDisplaySession& s, int sliderLeft);
 void FrontBarRelease(TDisplayContext& c, int sliderLeft);
 // A click on the back bar (or its end mark) at x.
 void BackBarClick(TDisplayContext& c, int x);
 // Places the slider for the screen shown.
-void PositionFrontBar(Session& s);
+void PositionFrontBar(TDisplaySession& s);
 
 // The menu page control was hidden: the axis labels, scales and graph texts are drawn again.
 void MenuHidden(TDisplayContext& c);

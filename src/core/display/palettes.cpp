@@ -1,6 +1,6 @@
-#include "palettes.h"
+#include "core/display/palettes.h"
 
-#include "canvas.h"
+#include "core/display/canvas.h"
 
 #include <algorithm>
 #include <cmath>

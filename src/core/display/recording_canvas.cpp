@@ -1,4 +1,4 @@
-#include "recording_canvas.h"
+#include "core/display/recording_canvas.h"
 
 namespace zebo {
 

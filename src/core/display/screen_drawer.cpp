@@ -1,8 +1,8 @@
-#include "screen_drawer.h"
+#include "core/display/screen_drawer.h"
 
-#include "click_display.h"
-#include "count_display.h"
-#include "frame_drawer.h"
+#include "core/display/click_display.h"
+#include "core/display/count_display.h"
+#include "core/display/frame_drawer.h"
 
 namespace zebo {
 

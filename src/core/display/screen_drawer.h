@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display_context.h"
+#include "core/display/display_context.h"
 
 namespace zebo {
 

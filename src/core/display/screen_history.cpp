@@ -1,4 +1,4 @@
-#include "screen_history.h"
+#include "core/display/screen_history.h"
 
 namespace zebo {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "display_resolution.h"
-#include "filter_set.h"
-#include "y_axis.h"
+#include "core/display/display_resolution.h"
+#include "core/filters/filter_set.h"
+#include "core/display/y_axis.h"
 
-#include "../shell/minute_time.h"
+#include "core/shell/minute_time.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
-#include "screen_model.h"
+#include "core/display/screen_model.h"
 
-#include "../shell/session.h"
+#include "core/display/display_session.h"
 
 #include <algorithm>
 
@@ -21,15 +21,15 @@ TRecTime PixelToTime(const TDisplayState& d, const TRecTime& cursor, int x) {
     return RecTimeFromTicks(TotalTicks(cursor) - ScreenSpanTicks(d) + offset);
 }
 
-TRecTime PixelToTime(const Session& s, int x) {
+TRecTime PixelToTime(const TDisplaySession& s, int x) {
     return PixelToTime(s.Display, s.ScreenCursor, x);
 }
 
-int64_t RangeMinutes(const Session& s) {
+int64_t RangeMinutes(const TDisplaySession& s) {
     return s.RangeEndMin - s.RangeStartMin + 1;
 }
 
-void LayOutDisplay(Session& s) {
+void LayOutDisplay(TDisplaySession& s) {
     TDisplayState& d = s.Display;
     for (int n = 1; n <= 3; ++n) {
         TFileRec& f = s.Fs[static_cast<size_t>(n)];
@@ -48,7 +48,7 @@ void LayOutDisplay(Session& s) {
     d.Geometry = LayoutDisplay(d.LayoutInputs);
 }
 
-bool AnyFileInPlay(const Session& s) {
+bool AnyFileInPlay(const TDisplaySession& s) {
     for (int n = 1; n <= 3; ++n) {
         const TFileRec& f = s.Fs[static_cast<size_t>(n)];
         if (f.Open && f.InPlay) return true;

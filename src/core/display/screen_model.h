@@ -1,13 +1,13 @@
 #pragma once
 
-#include "display_state.h"
-#include "screen_time.h"
+#include "core/display/display_state.h"
+#include "core/display/screen_time.h"
 
 #include <cstdint>
 
 namespace zebo {
 
-class Session;
+struct TDisplaySession;
 
 // The span of the screen: at a high resolution DisplayWidth pixels, at a low one
 // LowResColumns columns. In ticks (minutes × 12,000,000 at a low resolution).
@@ -27,16 +27,16 @@ inline int64_t OnePixelTicks(const TDisplayState& d) {
 // The time at pixel x of the screen ending at `cursor`: x is held inside the display; at a low
 // resolution whole columns of 3 pixels count.
 TRecTime PixelToTime(const TDisplayState& d, const TRecTime& cursor, int x);
-TRecTime PixelToTime(const Session& s, int x);
+TRecTime PixelToTime(const TDisplaySession& s, int x);
 
 // RangeEndMin - RangeStartMin + 1.
-int64_t RangeMinutes(const Session& s);
+int64_t RangeMinutes(const TDisplaySession& s);
 
 // Lays the display out again for the window's size (TDisplayState::LayoutInputs) and the open
 // slots; a file opened since the last layout takes the Y type in force where it applies.
-void LayOutDisplay(Session& s);
+void LayOutDisplay(TDisplaySession& s);
 
 // Whether any open slot still has records to deliver.
-bool AnyFileInPlay(const Session& s);
+bool AnyFileInPlay(const TDisplaySession& s);
 
 } // namespace zebo

@@ -1,4 +1,4 @@
-#include "screen_time.h"
+#include "core/display/screen_time.h"
 
 #include <climits>
 

@@ -1,11 +1,11 @@
 // Skipping empty screens through the seek file, fast forward, and the seek controls.
-#include "navigation.h"
+#include "core/display/navigation.h"
 
-#include "screen_model.h"
+#include "core/display/screen_model.h"
 
-#include "../datafiles/record_reader.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/record_reader.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,18 +19,18 @@ std::string FileNumber(int slot) {
 }
 
 // Whether a record of the seek file counts towards MinNToShow.
-bool Counts(const Session& s, const TFileRec& f) {
+bool Counts(const TDisplaySession& s, const TFileRec& f) {
     if (f.FileType != ftZB3) return true;
     return s.Display.Screen.SeekHiMod ? f.NrClk.Qn > 1 : f.NrClk.Qn > -1;
 }
 
-void WriteMinNToShow(Session& s, int n) {
+void WriteMinNToShow(TDisplaySession& s, int n) {
     s.FileControls.MinNToShowEditText = std::to_string(n);
 }
 
 // The seek file a seek button uses when no seek box is ticked: the first open ZB3 file in
 // slot order, else the first open file.
-void ChooseSeekFile(Session& s) {
+void ChooseSeekFile(TDisplaySession& s) {
     if (s.SeekFile != 0) return;
     int chosen = 0;
     for (int n = 1; n <= kMaxSlots && chosen == 0; ++n)
@@ -50,7 +50,7 @@ void ChooseSeekFile(Session& s) {
 
 } // namespace
 
-int MinNToShow(const Session& s) {
+int MinNToShow(const TDisplaySession& s) {
     const std::string& t = s.FileControls.MinNToShowEditText;
     int v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -58,7 +58,7 @@ int MinNToShow(const Session& s) {
 }
 
 bool SeekNextScreen(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TScreenModel& m = d.Screen;
     const int minN = MinNToShow(s);
@@ -131,7 +131,7 @@ bool SeekNextScreen(TDisplayContext& c) {
 }
 
 void FastForwardButtonClick(TDisplayContext& c, bool fromButton) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TScreenModel& m = d.Screen;
     // 1. A click while it runs changes the delay.
@@ -171,24 +171,24 @@ void FastForwardButtonClick(TDisplayContext& c, bool fromButton) {
     m.FastForwardOn = false;
 }
 
-void SkipUpBtnClick(Session& s) {
+void SkipUpBtnClick(TDisplaySession& s) {
     ChooseSeekFile(s);
     const int n = MinNToShow(s);
     WriteMinNToShow(s, n <= 0 ? 1 : n * 2);
 }
 
-void SkipDownBtnClick(Session& s) {
+void SkipDownBtnClick(TDisplaySession& s) {
     ChooseSeekFile(s);
     WriteMinNToShow(s, std::max(1, MinNToShow(s) / 2));
 }
 
-void SkipCountLblClick(Session& s) {
+void SkipCountLblClick(TDisplaySession& s) {
     TScreenModel& m = s.Display.Screen;
     m.SeekHiMod = !m.SeekHiMod;
     s.Display.Labels.SkipCountLbl = m.SeekHiMod ? "Hi+Mod" : "Seek";
 }
 
-void MinNToShowEditChange(Session& s, const std::string& text) {
+void MinNToShowEditChange(TDisplaySession& s, const std::string& text) {
     s.FileControls.MinNToShowEditText = text;
 }
 

@@ -1,8 +1,8 @@
 // The status labels after a screen.
-#include "frame_drawer.h"
+#include "core/display/frame_drawer.h"
 
-#include "../shell/logger_values.h"
-#include "../shell/session.h"
+#include "core/shell/logger_values.h"
+#include "core/display/display_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ constexpr const char* kNoSeekFileBanner =
     "selected          No SEEK file selected          No SEEK file selected          No SEEK "
     "file selected          No SEEK file selected          No SEEK file selected     ";
 
-std::string ClickCounts(const Session& s) {
+std::string ClickCounts(const TDisplaySession& s) {
     const TScreenCounts& k = s.Display.Counts;
     std::string text = "Clicks shown: ";
     for (int n = 1; n <= 3; ++n) {
@@ -34,7 +34,7 @@ int LargestSonarRisk(const TFileRec& f) {
 } // namespace
 
 void UpdateStatusLine(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     TFileControls& fc = s.FileControls;
     TScreenCounts& k = d.Counts;

@@ -1,13 +1,13 @@
 // Jumps to a time: typed, saved in the file, at the pointer, or chosen with the time slider.
-#include "navigation.h"
+#include "core/display/navigation.h"
 
-#include "screen_model.h"
-#include "time_text.h"
+#include "core/display/screen_model.h"
+#include "core/display/time_text.h"
 
-#include "../datafiles/record_reader.h"
-#include "../shell/big_endian.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/record_reader.h"
+#include "core/shell/big_endian.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +21,7 @@ constexpr int kSavedTimePointOffset = 314;
 
 // The saved time point of an open file: the minute and the ticks, 4 bytes each, big-endian;
 // only the bytes that differ are written, and what was written is read back.
-void WriteSavedTimePoint(Session& s, TFileRec& f, const TRecTime& t) {
+void WriteSavedTimePoint(TDisplaySession& s, TFileRec& f, const TRecTime& t) {
     std::array<uint8_t, 8> bytes{};
     WriteBigEndian(bytes, 0, t.Mn, 4);
     WriteBigEndian(bytes, 4, t.FiveMuSec, 4);
@@ -49,7 +49,7 @@ int64_t SpanMinutes(const TDisplayState& d) {
 } // namespace
 
 void GoToTimeBtnClick(TDisplayContext& c, const std::string& text) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     d.Labels.DropTimeTextEdit = text;
     const std::optional<TRecTime> t = ParseTypedTime(text);
@@ -73,7 +73,7 @@ void GoToTimeBtnClick(TDisplayContext& c, const std::string& text) {
     RefreshBtnClick(c, false);
 }
 
-void DropTimeTextEditDblClick(Session& s, UserInterface& ui, const std::string& text) {
+void DropTimeTextEditDblClick(TDisplaySession& s, UserInterface& ui, const std::string& text) {
     s.Display.Labels.DropTimeTextEdit = text;
     const std::optional<TRecTime> t = ParseTypedTime(text);
     if (!t) {
@@ -84,7 +84,7 @@ void DropTimeTextEditDblClick(Session& s, UserInterface& ui, const std::string& 
 }
 
 void SaveGoToTime(TDisplayContext& c, int pointerX) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     const TRecTime t = PixelToTime(s, pointerX);
     for (int n = 1; n <= kMaxSlots; ++n) {
         TFileRec& f = s.Fs[static_cast<size_t>(n)];
@@ -93,7 +93,7 @@ void SaveGoToTime(TDisplayContext& c, int pointerX) {
 }
 
 void GoToStoredTimeBtnClick(TDisplayContext& c, int pointerY) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const int under = d.Geometry.SlotAtY(pointerY);
     const TFileRec& f = s.Fs[static_cast<size_t>(under == 0 ? 1 : under)];
@@ -104,12 +104,12 @@ void GoToStoredTimeBtnClick(TDisplayContext& c, int pointerY) {
 }
 
 void PasteCurrenttimeIntoGoToBoxBtnClick(TDisplayContext& c, int pointerX) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     s.Display.Labels.DropTimeTextEdit = FullTimeText(PixelToTime(s, pointerX));
     SeekAllSlots(s, c.ui, s.ScreenCursor.Mn, s.ScreenCursor.FiveMuSec);
 }
 
-void PositionFrontBar(Session& s) {
+void PositionFrontBar(TDisplaySession& s) {
     TDisplayState& d = s.Display;
     const TDisplayGeometry& g = d.Geometry;
     TFrontBar& bar = d.Labels.FrontBar;
@@ -124,7 +124,7 @@ void PositionFrontBar(Session& s) {
         std::clamp<int64_t>(g.FrontBarLeft + offset, g.FrontBarLeft, g.DisplayRight - bar.Width));
 }
 
-std::string FrontBarDragText(const Session& s, int sliderLeft) {
+std::string FrontBarDragText(const TDisplaySession& s, int sliderLeft) {
     const TDisplayGeometry& g = s.Display.Geometry;
     const int64_t minute =
         s.RangeStartMin + int64_t{sliderLeft - g.DisplayLeft} * RangeMinutes(s) / g.DisplayWidth;
@@ -132,7 +132,7 @@ std::string FrontBarDragText(const Session& s, int sliderLeft) {
 }
 
 void FrontBarRelease(TDisplayContext& c, int sliderLeft) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     c.host.HideMenu();

@@ -1,12 +1,12 @@
-#include "time_range.h"
+#include "core/display/time_range.h"
 
-#include "display_context.h"
-#include "screen_model.h"
-#include "time_text.h"
+#include "core/display/display_context.h"
+#include "core/display/screen_model.h"
+#include "core/display/time_text.h"
 
-#include "../datafiles/file_slots.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/file_slots.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,7 +18,7 @@ namespace {
 constexpr int64_t kNoFirst = 1'234'567'890;
 constexpr int64_t kNoLast = -12'345'678;
 
-int64_t DataStart(const Session& s) {
+int64_t DataStart(const TDisplaySession& s) {
     int64_t first = kNoFirst;
     for (int n = 1; n <= kMaxSlots; ++n)
         if (s.Fs[static_cast<size_t>(n)].Open)
@@ -26,7 +26,7 @@ int64_t DataStart(const Session& s) {
     return first;
 }
 
-int64_t DataEnd(const Session& s) {
+int64_t DataEnd(const TDisplaySession& s) {
     int64_t last = kNoLast;
     for (int n = 1; n <= kMaxSlots; ++n)
         if (s.Fs[static_cast<size_t>(n)].Open)
@@ -34,13 +34,13 @@ int64_t DataEnd(const Session& s) {
     return last;
 }
 
-void SelectionSet(Session& s) {
+void SelectionSet(TDisplaySession& s) {
     s.SelectionInForce = true;
     ClipOpenSlotsToRange(s);
     UpdateFileLabels(s);
 }
 
-std::string SelectionText(const Session& s) {
+std::string SelectionText(const TDisplaySession& s) {
     return "Selection start " + MinuteDateText(s.RangeStartMin, s.Format) + "\r\n" +
            "Selection end  " + MinuteDateText(s.RangeEndMin, s.Format) + "\r\n" + "Range  " +
            DurationText(RangeMinutes(s));
@@ -62,33 +62,21 @@ std::optional<int64_t> TypedMinute(UserInterface& ui, const std::string& text,
 
 } // namespace
 
-void SetFullRange(Session& s) {
-    s.FileControls.SelectionHint.clear(); // the hint line shows the key summary again
-    int64_t first = kNoFirst;
-    int64_t last = kNoLast;
-    for (int n = 1; n <= kMaxSlots; ++n) {
-        TFileRec& f = s.Fs[static_cast<size_t>(n)];
-        if (!f.Open) continue;
-        first = std::min(first, f.FirstLoggedMin);
-        last = std::max(last, f.LastLoggedMin);
-        f.FirstProcessMin = f.FirstLoggedMin;
-        f.LastProcessMin = f.LastLoggedMin;
-    }
-    s.RangeStartMin = first;
-    s.RangeEndMin = last;
+void FullRangeOfDisplay(TSlotState& slots) {
+    TDisplaySession& s = static_cast<TDisplaySession&>(slots);
     TScreenModel& m = s.Display.Screen;
-    if (m.GoToPoint.Mn < first || m.GoToPoint.Mn > last) m.GoToPoint = MinuteStart(first);
-    UpdateRangeLabels(s);
+    if (m.GoToPoint.Mn < s.RangeStartMin || m.GoToPoint.Mn > s.RangeEndMin)
+        m.GoToPoint = MinuteStart(s.RangeStartMin);
     LayOutDisplay(s);
 }
 
-void ClearSelection(Session& s) {
+void ClearSelection(TDisplaySession& s) {
     s.SelectionInForce = false;
     SetFullRange(s);
     UpdateFileLabels(s);
 }
 
-void ClipOpenSlotsToRange(Session& s) {
+void ClipOpenSlotsToRange(TDisplaySession& s) {
     // Every open slot, also those after a closed one.
     for (int n = 1; n <= kMaxSlots; ++n) {
         TFileRec& f = s.Fs[static_cast<size_t>(n)];
@@ -101,7 +89,7 @@ void ClipOpenSlotsToRange(Session& s) {
 }
 
 void SetSelecStart(TDisplayContext& c, int pointerX) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.OpenFileCount == 0) return;
     s.RangeStartMin = PixelToTime(s, pointerX).Mn;
     if (s.RangeStartMin > s.RangeEndMin) s.RangeEndMin = std::max(s.RangeStartMin, DataEnd(s));
@@ -109,7 +97,7 @@ void SetSelecStart(TDisplayContext& c, int pointerX) {
 }
 
 void SetSelecEnd(TDisplayContext& c, int pointerX) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.OpenFileCount == 0) return;
     c.host.HideMenu();
     s.RangeEndMin = PixelToTime(s, pointerX).Mn;
@@ -117,7 +105,7 @@ void SetSelecEnd(TDisplayContext& c, int pointerX) {
     SelectionSet(s);
 }
 
-bool SetSelectionStartFromText(Session& s, UserInterface& ui, const std::string& text) {
+bool SetSelectionStartFromText(TDisplaySession& s, UserInterface& ui, const std::string& text) {
     const std::optional<int64_t> start =
         TypedMinute(ui, text, "Enter the start time in the box below");
     if (!start) return false;
@@ -130,7 +118,7 @@ bool SetSelectionStartFromText(Session& s, UserInterface& ui, const std::string&
     return true;
 }
 
-bool SetSelectionEndFromText(Session& s, UserInterface& ui, const std::string& text) {
+bool SetSelectionEndFromText(TDisplaySession& s, UserInterface& ui, const std::string& text) {
     const std::optional<int64_t> end = TypedMinute(ui, text, "Enter the end time in the box below");
     if (!end) return false;
     s.RangeEndMin = *end;
@@ -141,7 +129,7 @@ bool SetSelectionEndFromText(Session& s, UserInterface& ui, const std::string& t
     return true;
 }
 
-void DurationLblClick(Session& s, int slot) {
+void DurationLblClick(TDisplaySession& s, int slot) {
     if (slot < 1 || slot > kMaxSlots) return;
     const TFileRec& f = s.Fs[static_cast<size_t>(slot)];
     if (!f.Open) return;

@@ -5,7 +5,7 @@
 
 namespace zebo {
 
-class Session;
+struct TDisplaySession;
 class UserInterface;
 struct TDisplayContext;
 
@@ -14,13 +14,13 @@ struct TDisplayContext;
 // which call it whenever files open or close.
 
 // Clears SelectionInForce and sets the full range.
-void ClearSelection(Session& s);
-inline void ClearSelectionLblClick(Session& s) {
+void ClearSelection(TDisplaySession& s);
+inline void ClearSelectionLblClick(TDisplaySession& s) {
     ClearSelection(s);
 }
 
 // Every open slot's process period becomes its part of the range in use.
-void ClipOpenSlotsToRange(Session& s);
+void ClipOpenSlotsToRange(TDisplaySession& s);
 
 // The pop-up menu items at the pointer's x: the minute there starts or ends the selection.
 // A start after the end moves the end to the end of the open files' data, an end before the
@@ -30,10 +30,10 @@ void SetSelecEnd(TDisplayContext& c, int pointerX);
 
 // The "Set selection start" / "Set selection end" buttons: the minute typed in
 // DropTimeTextEdit. False when the box is empty or its text is no time (with the message).
-bool SetSelectionStartFromText(Session& s, UserInterface& ui, const std::string& text);
-bool SetSelectionEndFromText(Session& s, UserInterface& ui, const std::string& text);
+bool SetSelectionStartFromText(TDisplaySession& s, UserInterface& ui, const std::string& text);
+bool SetSelectionEndFromText(TDisplaySession& s, UserInterface& ui, const std::string& text);
 
 // A click on Duration<n>Lbl: the endpoints stored in that file become the range.
-void DurationLblClick(Session& s, int slot);
+void DurationLblClick(TDisplaySession& s, int slot);
 
 } // namespace zebo

@@ -1,4 +1,4 @@
-#include "time_text.h"
+#include "core/display/time_text.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../shell/minute_time.h"
+#include "core/shell/minute_time.h"
 
 #include <cstdint>
 #include <optional>

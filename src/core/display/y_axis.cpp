@@ -1,10 +1,10 @@
-#include "y_axis.h"
+#include "core/display/y_axis.h"
 
-#include "canvas.h"
-#include "filter_set.h"
-#include "palettes.h"
+#include "core/display/canvas.h"
+#include "core/filters/filter_set.h"
+#include "core/display/palettes.h"
 
-#include "../shell/text_helpers.h"
+#include "core/shell/text_helpers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,14 +1,14 @@
 // Changes of resolution: one step finer or coarser, a chosen resolution, the whole range, the
 // spread of the closest clicks, and the drag zoom.
-#include "navigation.h"
+#include "core/display/navigation.h"
 
-#include "axis_controls.h"
-#include "axis_drawing.h"
-#include "screen_model.h"
+#include "core/display/axis_controls.h"
+#include "core/display/axis_drawing.h"
+#include "core/display/screen_model.h"
 
-#include "../display/filter_controls.h"
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/filters/filter_controls.h"
+#include "core/display/display_session.h"
+#include "core/shell/user_interface.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ namespace {
 // The resolution `to`, with what entering a high or a low resolution changes, and the labels
 // drawn again.
 void SetResolution(TDisplayContext& c, TDisplay to) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const bool wasHigh = d.Screen.Zoom.High();
     d.Screen.Zoom = TZoomLevel(to);
@@ -75,7 +75,7 @@ void ZoomOut(TDisplayContext& c) {
 }
 
 void TimeDisplayLblAllClick(TDisplayContext& c, TDisplay chosen) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.OpenFileCount == 0) {
         c.ui.ShowTimedMessage(1500, "No files open");
         return;
@@ -87,7 +87,7 @@ void TimeDisplayLblAllClick(TDisplayContext& c, TDisplay chosen) {
 }
 
 void ShowWholeRange(TDisplayContext& c) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.OpenFileCount == 0) {
         c.ui.ShowTimedMessage(5000, "No files Open");
         return;
@@ -107,7 +107,7 @@ void ShowWholeRange(TDisplayContext& c) {
 }
 
 void ExpandDisplay(TDisplayContext& c, int pointerX) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const TDisplay res = d.Screen.Zoom.Resolution();
     const int64_t closest = d.Counts.SmallestClickInterval;
@@ -121,7 +121,7 @@ void ExpandDisplay(TDisplayContext& c, int pointerX) {
 }
 
 bool DragZoom(TDisplayContext& c, int dragStartX, int releaseX, int releaseY) {
-    Session& s = c.s;
+    TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
     const TDisplay res = d.Screen.Zoom.Resolution();

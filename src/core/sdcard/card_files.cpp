@@ -1,7 +1,7 @@
-#include "card_files.h"
+#include "core/sdcard/card_files.h"
 
-#include "../shell/file_system.h"
-#include "../shell/text_helpers.h"
+#include "core/shell/file_system.h"
+#include "core/shell/text_helpers.h"
 
 #include <cstring>
 

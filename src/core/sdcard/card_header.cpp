@@ -1,6 +1,6 @@
-#include "card_header.h"
+#include "core/sdcard/card_header.h"
 
-#include "../shell/big_endian.h"
+#include "core/shell/big_endian.h"
 
 #include <algorithm>
 

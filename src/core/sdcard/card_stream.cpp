@@ -1,8 +1,8 @@
-#include "card_stream.h"
+#include "core/sdcard/card_stream.h"
 
-#include "click_conversion.h"
+#include "core/sdcard/click_conversion.h"
 
-#include "../shell/big_endian.h"
+#include "core/shell/big_endian.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card_files.h"
+#include "core/sdcard/card_files.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "click_conversion.h"
+#include "core/sdcard/click_conversion.h"
 
 #include <algorithm>
 #include <array>

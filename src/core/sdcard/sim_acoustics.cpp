@@ -1,6 +1,6 @@
-#include "sim_acoustics.h"
+#include "core/sdcard/sim_acoustics.h"
 
-#include "../datafiles/record_reader.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 #include <array>

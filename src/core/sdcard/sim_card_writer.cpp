@@ -1,8 +1,8 @@
-#include "sim_card_writer.h"
+#include "core/sdcard/sim_card_writer.h"
 
-#include "click_conversion.h"
+#include "core/sdcard/click_conversion.h"
 
-#include "../shell/file_system.h"
+#include "core/shell/file_system.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "card_header.h"
+#include "core/sdcard/card_header.h"
 
-#include "../shell/binary_file.h"
+#include "core/shell/binary_file.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "sim_click_models.h"
+#include "core/sdcard/sim_click_models.h"
 
-#include "sim_acoustics.h"
+#include "core/sdcard/sim_acoustics.h"
 
 #include <algorithm>
 #include <cstdlib>

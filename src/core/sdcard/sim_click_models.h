@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim_random.h"
+#include "core/sdcard/sim_random.h"
 
 #include <array>
 #include <cstdint>

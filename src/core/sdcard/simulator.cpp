@@ -1,11 +1,11 @@
-#include "simulator.h"
+#include "core/sdcard/simulator.h"
 
-#include "click_conversion.h"
+#include "core/sdcard/click_conversion.h"
 
-#include "../datafiles/header.h"
-#include "../shell/file_system.h"
-#include "../shell/logger_values.h"
-#include "../shell/minute_time.h"
+#include "core/datafiles/header.h"
+#include "core/shell/file_system.h"
+#include "core/shell/logger_values.h"
+#include "core/shell/minute_time.h"
 
 #include <algorithm>
 #include <cstring>

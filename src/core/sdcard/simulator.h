@@ -1,9 +1,9 @@
 #pragma once
 
-#include "sim_card_writer.h"
-#include "sim_click_models.h"
+#include "core/sdcard/sim_card_writer.h"
+#include "core/sdcard/sim_click_models.h"
 
-#include "../shell/binary_file.h"
+#include "core/shell/binary_file.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "upload_controls.h"
+#include "core/sdcard/upload_controls.h"
 
-#include "../shell/minute_time.h"
-#include "../shell/text_helpers.h"
+#include "core/shell/minute_time.h"
+#include "core/shell/text_helpers.h"
 
 namespace zebo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../shell/text_list.h"
+#include "core/shell/text_list.h"
 
 #include <array>
 #include <cstdint>

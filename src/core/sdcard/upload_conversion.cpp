@@ -1,11 +1,11 @@
-#include "upload_run.h"
+#include "core/sdcard/upload_run.h"
 
-#include "card_header.h"
-#include "click_conversion.h"
+#include "core/sdcard/card_header.h"
+#include "core/sdcard/click_conversion.h"
 
-#include "../datafiles/file_format.h"
-#include "../shell/file_system.h"
-#include "../shell/text_helpers.h"
+#include "core/datafiles/file_format.h"
+#include "core/shell/file_system.h"
+#include "core/shell/text_helpers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "upload_run.h"
+#include "core/sdcard/upload_run.h"
 
-#include "card_header.h"
-#include "click_conversion.h"
+#include "core/sdcard/card_header.h"
+#include "core/sdcard/click_conversion.h"
 
-#include "../shell/file_system.h"
-#include "../shell/logger_values.h"
-#include "../shell/minute_time.h"
-#include "../shell/text_helpers.h"
+#include "core/shell/file_system.h"
+#include "core/shell/logger_values.h"
+#include "core/shell/minute_time.h"
+#include "core/shell/text_helpers.h"
 
 #include <chrono>
 #include <cmath>
@@ -43,13 +43,13 @@ int64_t CurrentLocalMinute() {
     return MinuteFromCivil(dt);
 }
 
-TUploadResult ReadSDdataBtnClick(TUploadControls& page, Session& session, UserInterface& ui,
+TUploadResult ReadSDdataBtnClick(TUploadControls& page, TSlotState& session, UserInterface& ui,
                                  const TUploadOptions& options) {
     TUploadRun run(page, session, ui, options);
     return run.Run();
 }
 
-TUploadRun::TUploadRun(TUploadControls& page, Session& session, UserInterface& ui,
+TUploadRun::TUploadRun(TUploadControls& page, TSlotState& session, UserInterface& ui,
                        const TUploadOptions& options)
     : page_(page), session_(session), ui_(ui), options_(options), log_(page.UploadMemo) {}
 

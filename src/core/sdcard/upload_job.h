@@ -1,9 +1,9 @@
 #pragma once
 
-#include "upload_controls.h"
+#include "core/sdcard/upload_controls.h"
 
-#include "../shell/session.h"
-#include "../shell/user_interface.h"
+#include "core/slots/slot_state.h"
+#include "core/shell/user_interface.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,7 +51,7 @@ int64_t CurrentLocalMinute();
 // converts the card into ZB1 files with their maps and logs each event in the page's
 // UploadMemo. Questions and messages go through `ui`; a question answered Cancel ends the run.
 // Every exit leaves the window as it was and closes what the run opened.
-TUploadResult ReadSDdataBtnClick(TUploadControls& page, Session& session, UserInterface& ui,
+TUploadResult ReadSDdataBtnClick(TUploadControls& page, TSlotState& session, UserInterface& ui,
                                  const TUploadOptions& options = {});
 
 } // namespace zebo

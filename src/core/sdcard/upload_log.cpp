@@ -1,6 +1,6 @@
-#include "upload_log.h"
+#include "core/sdcard/upload_log.h"
 
-#include "../shell/text_helpers.h"
+#include "core/shell/text_helpers.h"
 
 #include <cstdio>
 

@@ -3,13 +3,13 @@
 // The state and steps of one upload run, shared by upload_job.cpp (questions and set-up) and
 // upload_conversion.cpp (the conversion loop and the finishing of files). Not for other users.
 
-#include "card_files.h"
-#include "card_stream.h"
-#include "upload_job.h"
-#include "upload_log.h"
-#include "zb1_output.h"
+#include "core/sdcard/card_files.h"
+#include "core/sdcard/card_stream.h"
+#include "core/sdcard/upload_job.h"
+#include "core/sdcard/upload_log.h"
+#include "core/sdcard/zb1_output.h"
 
-#include "../datafiles/header.h"
+#include "core/datafiles/header.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ namespace zebo {
 
 class TUploadRun {
 public:
-    TUploadRun(TUploadControls& page, Session& session, UserInterface& ui,
+    TUploadRun(TUploadControls& page, TSlotState& session, UserInterface& ui,
                const TUploadOptions& options);
     TUploadResult Run();
 
@@ -60,7 +60,7 @@ private:
     void StepProgress();
 
     TUploadControls& page_;
-    Session& session_;
+    TSlotState& session_;
     UserInterface& ui_;
     const TUploadOptions& options_;
     TUploadLog log_;

@@ -1,8 +1,8 @@
-#include "zb1_output.h"
+#include "core/sdcard/zb1_output.h"
 
-#include "../datafiles/file_format.h"
-#include "../datafiles/records.h"
-#include "../shell/file_system.h"
+#include "core/datafiles/file_format.h"
+#include "core/datafiles/records.h"
+#include "core/shell/file_system.h"
 
 #include <array>
 

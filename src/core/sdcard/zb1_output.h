@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../datafiles/header.h"
-#include "../datafiles/minute_map_file.h"
-#include "../shell/binary_file.h"
+#include "core/datafiles/header.h"
+#include "core/datafiles/minute_map_file.h"
+#include "core/shell/binary_file.h"
 
 #include <cstdint>
 #include <string>

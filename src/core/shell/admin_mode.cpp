@@ -1,4 +1,4 @@
-#include "admin_mode.h"
+#include "core/shell/admin_mode.h"
 
 namespace zebo {
 

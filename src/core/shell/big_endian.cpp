@@ -1,4 +1,4 @@
-#include "big_endian.h"
+#include "core/shell/big_endian.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "binary_file.h"
+#include "core/shell/binary_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "close_query.h"
+#include "core/shell/close_query.h"
 
 namespace zebo {
 

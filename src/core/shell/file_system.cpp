@@ -1,7 +1,7 @@
-#include "file_system.h"
+#include "core/shell/file_system.h"
 
-#include "binary_file.h"
-#include "text_helpers.h"
+#include "core/shell/binary_file.h"
+#include "core/shell/text_helpers.h"
 
 #include <algorithm>
 #include <filesystem>

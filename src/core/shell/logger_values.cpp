@@ -1,4 +1,4 @@
-#include "logger_values.h"
+#include "core/shell/logger_values.h"
 
 #include <cmath>
 #include <cstdlib>

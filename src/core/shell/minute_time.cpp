@@ -1,4 +1,4 @@
-#include "minute_time.h"
+#include "core/shell/minute_time.h"
 
 #include <cmath>
 

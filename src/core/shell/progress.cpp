@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "core/shell/progress.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../display/colour_tables.h"
+#include "core/shell/colour_tables.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "registered_gains.h"
+#include "core/shell/registered_gains.h"
 
-#include "binary_file.h"
-#include "file_system.h"
+#include "core/shell/binary_file.h"
+#include "core/shell/file_system.h"
 
 #include <charconv>
 

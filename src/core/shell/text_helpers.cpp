@@ -1,6 +1,6 @@
-#include "text_helpers.h"
+#include "core/shell/text_helpers.h"
 
-#include "minute_time.h"
+#include "core/shell/minute_time.h"
 
 #include <algorithm>
 #include <cctype>

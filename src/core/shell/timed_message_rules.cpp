@@ -1,4 +1,4 @@
-#include "timed_message_rules.h"
+#include "core/shell/timed_message_rules.h"
 
 namespace zebo {
 

@@ -1,4 +1,4 @@
-#include "video_buttons.h"
+#include "core/shell/video_buttons.h"
 
 #include <algorithm>
 

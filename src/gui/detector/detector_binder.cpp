@@ -4,8 +4,8 @@
 #include "gui/shell/gui_user_interface.h"
 #include "gui/shell/main_window.h"
 
-#include "core/display/filter_set.h"
-#include "core/shell/session.h"
+#include "core/filters/filter_set.h"
+#include "core/session/session.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

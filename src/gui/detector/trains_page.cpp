@@ -6,7 +6,7 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/memo_view.h"
 
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -14,7 +14,7 @@
 #include "gui/shell/watched_ui.h"
 
 #include "core/detector/slot_detector_files.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QApplication>
 #include <QClipboard>

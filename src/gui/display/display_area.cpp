@@ -5,14 +5,14 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/status_panel.h"
 
-#include "core/datafiles/file_controls.h"
+#include "core/slots/file_controls.h"
 #include "core/display/axis_controls.h"
 #include "core/display/axis_drawing.h"
 #include "core/display/click_display.h"
 #include "core/display/navigation.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_range.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QAction>
 #include <QApplication>

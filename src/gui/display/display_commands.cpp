@@ -15,7 +15,7 @@
 #include "core/display/display_options.h"
 #include "core/display/navigation.h"
 #include "core/display/screen_model.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -251,7 +251,7 @@ void TDisplayArea::SyncWithSession() {
     if (!resized && !filesChanged && !redraw && !axes && !pascals) return;
 
     Run([=, this](TDisplayContext& c) {
-        Session& s = c.s;
+        TDisplaySession& s = c.s;
         if (s.OpenFileCount == 0) {
             ClearDisplayToButtonFace(c);
             return;

@@ -11,7 +11,7 @@
 #include "core/display/display_options.h"
 #include "core/display/navigation.h"
 #include "core/display/time_range.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "gui/shell/page.h"
 
-#include "core/display/filter_set.h"
+#include "core/filters/filter_set.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/display/filter_set.h"
+#include "core/filters/filter_set.h"
 
 #include <QString>
 

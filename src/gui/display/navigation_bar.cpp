@@ -8,7 +8,7 @@
 #include "core/display/axis_controls.h"
 #include "core/display/navigation.h"
 #include "core/display/y_axis.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -6,8 +6,8 @@
 
 #include "gui/display/filter_widgets.h"
 
-#include "core/datafiles/file_slots.h"
-#include "core/shell/session.h"
+#include "core/slots/file_slots.h"
+#include "core/session/session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -11,8 +11,8 @@
 #include "gui/display/display_area.h"
 #include "gui/display/filter_binding.h"
 
-#include "core/display/filter_controls.h"
-#include "core/shell/session.h"
+#include "core/filters/filter_controls.h"
+#include "core/session/session.h"
 #include "core/shell/user_interface.h"
 
 #include <QAbstractButton>

@@ -22,7 +22,7 @@
 #include "gui/display/view_plus_page.h"
 #include "gui/sdcard/upload_page.h"
 
-#include "core/display/colour_tables.h"
+#include "core/shell/colour_tables.h"
 #include "core/shell/logger_values.h"
 #include "core/shell/registered_gains.h"
 

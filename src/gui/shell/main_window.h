@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/shell/admin_mode.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 #include "memo_view.h"
 #include "progress_shape.h"
 
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <QGridLayout>
 #include <QPushButton>

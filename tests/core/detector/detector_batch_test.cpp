@@ -2,7 +2,7 @@
 #include "core/detector/sonar_start_list.h"
 #include "core/detector/detector_batch.h"
 #include "core/shell/file_system.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include "detector_test_support.h"
 #include "support/fixture_builder.h"
@@ -44,7 +44,7 @@ void WriteZB1(const std::string& path) {
 }
 
 // A stand-in train finder: copies every minute record of the ZB2 file into the ZB3 file.
-TFindTrainsStatus CopyMinutes(const TFindTrainsInput& in, TFindTrainsOutput& out, Session&,
+TFindTrainsStatus CopyMinutes(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState&,
                               UserInterface&) {
     const std::vector<uint8_t> zb2 = test::ReadBytes(in.ZB2Path);
     for (size_t i = 0; i + 1 < in.ZB2MinStarts.size(); ++i) {
@@ -62,7 +62,7 @@ TFindTrainsStatus CopyMinutes(const TFindTrainsInput& in, TFindTrainsOutput& out
 }
 
 // A stand-in for a build without a train finder.
-TFindTrainsStatus NoTrainFinder(const TFindTrainsInput&, TFindTrainsOutput&, Session&,
+TFindTrainsStatus NoTrainFinder(const TFindTrainsInput&, TFindTrainsOutput&, TSlotState&,
                                 UserInterface&) {
     return TFindTrainsStatus::NotBuilt;
 }
@@ -210,7 +210,7 @@ TEST(DetectorBatch, TheWrapperReplacesTheZB3FileAndRemovesTheIntermediateFiles) 
     reuse.Controls.UseZB2 = true;
     std::vector<int> sonarStarts;
     reuse.Page.TrainFinder = [&sonarStarts](const TFindTrainsInput& in, TFindTrainsOutput& out,
-                                            Session& s, UserInterface& ui) {
+                                            TSlotState& s, UserInterface& ui) {
         sonarStarts = in.SonarStarts;
         return CopyMinutes(in, out, s, ui);
     };
@@ -225,7 +225,7 @@ TEST(DetectorBatch, TheFinderGetsTheSonarStartListAndTheZB2Index) {
     WriteZB1(d.File("a.ZB1"));
     TPage p;
     TFindTrainsInput seen;
-    p.Page.TrainFinder = [&seen](const TFindTrainsInput& in, TFindTrainsOutput& out, Session& s,
+    p.Page.TrainFinder = [&seen](const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& s,
                                  UserInterface& ui) {
         seen = in;
         seen.ZB3 = nullptr;
@@ -280,7 +280,7 @@ TEST(DetectorBatch, AZB2FileThatCannotBeWrittenIsNoInputForTheTrainFinder) {
     std::filesystem::create_directory(d.File("a.ZB2.tmp"));
     TPage p;
     bool finderRan = false;
-    p.Page.TrainFinder = [&finderRan](const TFindTrainsInput&, TFindTrainsOutput&, Session&,
+    p.Page.TrainFinder = [&finderRan](const TFindTrainsInput&, TFindTrainsOutput&, TSlotState&,
                                       UserInterface&) {
         finderRan = true;
         return TFindTrainsStatus::Done;
@@ -302,7 +302,7 @@ TEST(DetectorBatch, TheBatchShowsItsProgressAndEstimatesItsEnd) {
     p.Page.Clock = [&now] { return now += 60; };
     std::vector<TDetectorBatchState> seen;
     std::vector<bool> keyPreview;
-    p.Page.TrainFinder = [&](const TFindTrainsInput& in, TFindTrainsOutput& out, Session& s,
+    p.Page.TrainFinder = [&](const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& s,
                              UserInterface& ui) {
         seen.push_back(p.Page.State());
         keyPreview.push_back(s.KeyPreview);
@@ -336,14 +336,14 @@ TEST(DetectorBatch, ZB2BatchMakesOnlyZB2Files) {
 
 // Stand-ins for a train finder that cannot write its file, and one that meets a read error
 // after finishing the file with what it read.
-TFindTrainsStatus CannotWrite(const TFindTrainsInput& in, TFindTrainsOutput&, Session&,
+TFindTrainsStatus CannotWrite(const TFindTrainsInput& in, TFindTrainsOutput&, TSlotState&,
                               UserInterface&) {
     const std::vector<uint8_t> half(40, 254);
     in.ZB3->Write(half.data(), half.size());
     return TFindTrainsStatus::WriteError;
 }
 
-TFindTrainsStatus ReadFails(const TFindTrainsInput& in, TFindTrainsOutput& out, Session& s,
+TFindTrainsStatus ReadFails(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& s,
                             UserInterface& ui) {
     CopyMinutes(in, out, s, ui);
     return TFindTrainsStatus::ReadError;

@@ -8,7 +8,7 @@
 #include "core/detector/train_tracking.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/logger_values.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include <algorithm>
 #include <functional>

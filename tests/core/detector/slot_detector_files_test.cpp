@@ -1,8 +1,8 @@
-#include "core/datafiles/file_slots.h"
+#include "core/slots/file_slots.h"
 #include "core/detector/slot_detector_files.h"
 #include "core/detector/detector_batch.h"
 #include "core/shell/file_system.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include "detector_test_support.h"
 #include "support/fixture_builder.h"
@@ -31,7 +31,7 @@ void WriteZB1(const std::string& path) {
     f.Write(path);
 }
 
-TFindTrainsStatus MinutesOnly(const TFindTrainsInput& in, TFindTrainsOutput& out, Session&,
+TFindTrainsStatus MinutesOnly(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState&,
                               UserInterface&) {
     const std::vector<uint8_t> zb2 = test::ReadBytes(in.ZB2Path);
     for (size_t i = 0; i + 1 < in.ZB2MinStarts.size(); ++i)

@@ -5,7 +5,7 @@
 #include "core/detector/zb2_records.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/file_system.h"
-#include "core/shell/session.h"
+#include "core/session/session.h"
 
 #include "detector_test_support.h"
 #include "support/fixture_builder.h"

@@ -1,6 +1,6 @@
 #include "display_test_support.h"
 
-#include "core/datafiles/record_reader.h"
+#include "core/slots/record_reader.h"
 #include "core/display/count_display.h"
 #include "core/display/count_traces.h"
 

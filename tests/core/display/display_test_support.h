@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/datafiles/reader_test_support.h"
+#include "core/slots/reader_test_support.h"
 #include "core/display/display_context.h"
 #include "core/display/navigation.h"
 #include "core/display/recording_canvas.h"

@@ -9,6 +9,7 @@
 #include "core/datafiles/file_format.h"
 #include "core/datafiles/minute_map_file.h"
 #include "core/sdcard/upload_job.h"
+#include "core/session/session.h"
 #include "core/shell/file_system.h"
 #include "core/shell/minute_time.h"
 

@@ -1,4 +1,4 @@
-#include "core/display/colour_tables.h"
+#include "core/shell/colour_tables.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/logger_values.h"
 #include "core/shell/progress.h"

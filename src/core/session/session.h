@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/display/display_session.h"
+
+namespace zebo {
+
+// The program's state for its whole life: what the main window owns. The window binds its
+// controls to it; core jobs take the part of it they work on (TShellState, TFilterState,
+// TSlotState, TDisplaySession: each layer's part with those below it). Later subsystems add
+// their parts here.
+class Session : public TDisplaySession {};
+
+} // namespace zebo

@@ -1,0 +1,15 @@
+#include "core/shell/shell_state.h"
+
+namespace zebo {
+
+void TShellState::AddResult(std::string line) {
+    dataMemo_.Add(std::move(line));
+    ResultsUnsaved = true;
+}
+
+void TShellState::ClearResults() {
+    dataMemo_.Clear();
+    ResultsUnsaved = false;
+}
+
+} // namespace zebo
