@@ -6,6 +6,7 @@
 
 #include "gui/shell/controls.h"
 #include "gui/shell/files_page.h"
+#include "gui/shell/forwarding_ui.h"
 #include "gui/shell/gui_user_interface.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/status_panel.h"
@@ -43,55 +44,29 @@ void SetColour(QWidget* w, TColour c) {
 
 // The window's UserInterface for a display command: before each message pump the window
 // first shows what has been drawn and written so far.
-class TDisplayUi : public UserInterface {
+class TDisplayUi : public TForwardingUi {
 public:
     TDisplayUi(UserInterface& ui, std::function<void()> beforePump)
-        : ui_(ui), beforePump_(std::move(beforePump)) {}
+        : TForwardingUi(ui), beforePump_(std::move(beforePump)) {}
 
     TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer def) override {
         beforePump_();
-        return ui_.Ask(text, buttons, def);
-    }
-    void ShowTimedMessage(int ms, const std::string& text) override {
-        ui_.ShowTimedMessage(ms, text);
+        return TForwardingUi::Ask(text, buttons, def);
     }
     void ShowMessage(const std::string& text) override {
         beforePump_();
-        ui_.ShowMessage(text);
-    }
-    std::optional<std::string> AskText(const std::string& prompt,
-                                       const std::string& initial) override {
-        return ui_.AskText(prompt, initial);
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string& title, const std::string& filter,
-                                             bool multiple,
-                                             const std::string& initialPath) override {
-        return ui_.ChooseOpenFiles(title, filter, multiple, initialPath);
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
-                                              const std::string& initialPath) override {
-        return ui_.ChooseSaveFile(title, filter, initialPath);
-    }
-    std::optional<std::string> ChooseFolder(const std::string& title,
-                                            const std::string& initialFolder) override {
-        return ui_.ChooseFolder(title, initialFolder);
-    }
-    void ProgressStart(const std::string& text, int64_t end, int64_t start) override {
-        ui_.ProgressStart(text, end, start);
+        TForwardingUi::ShowMessage(text);
     }
     void ProgressStep(int64_t position) override {
         beforePump_();
-        ui_.ProgressStep(position);
+        TForwardingUi::ProgressStep(position);
     }
-    void ProgressEnd(const std::string& text) override { ui_.ProgressEnd(text); }
     void ProcessMessages() override {
         beforePump_();
-        ui_.ProcessMessages();
+        TForwardingUi::ProcessMessages();
     }
-    bool StopRequested() override { return ui_.StopRequested(); }
 
 private:
-    UserInterface& ui_;
     std::function<void()> beforePump_;
 };
 
