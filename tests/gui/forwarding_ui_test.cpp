@@ -49,7 +49,7 @@ const TWrapper kWrappers[] = {
     {"display command",
      [](TF& w, const TBody& body) {
          bool ran = false;
-         w.DisplayArea().Run([&](zebo::TDisplayContext& c) {
+         w.DisplayArea().Commands().Run([&](zebo::TDisplayContext& c) {
              ran = true;
              body(c.ui);
          });
