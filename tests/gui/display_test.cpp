@@ -77,7 +77,7 @@ class DisplayTest : public QObject {
 
     // The colour of the back buffer at a client point.
     static QColor At(TDisplayArea& d, int x, int y) {
-        d.Run([](zebo::TDisplayContext&) {}); // the canvas is closed after every command
+        d.Commands().Run([](zebo::TDisplayContext&) {}); // the canvas is closed after every command
         return d.BackBuffer().pixelColor(x, y - TDisplayArea::kHiddenTop);
     }
 

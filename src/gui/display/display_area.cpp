@@ -2,8 +2,6 @@
 #include "display_area.h"
 
 #include "gui/shell/controls.h"
-#include "gui/shell/main_window.h"
-#include "gui/shell/status_panel.h"
 
 #include "core/slots/file_controls.h"
 #include "core/display/axis_controls.h"
@@ -15,17 +13,12 @@
 #include "core/session/session.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTimer>
 #include <algorithm>
 
 namespace zebo::gui {
@@ -94,7 +87,9 @@ private:
     int grab_ = 0;
 };
 
-TDisplayArea::TDisplayArea(QWidget* parent, Session& session) : QWidget(parent), session_(session) {
+TDisplayArea::TDisplayArea(QWidget* parent, Session& session)
+    : QWidget(parent), session_(session),
+      commands_(std::make_unique<TDisplayCommandRunner>(*this, session, canvas_)) {
     setObjectName(QStringLiteral("DisplayArea"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(400, 300);
@@ -134,12 +129,9 @@ TDisplayArea::TDisplayArea(QWidget* parent, Session& session) : QWidget(parent),
     FrontBar->hide();
 
     BuildMenu();
-    qApp->installEventFilter(this);
 }
 
-TDisplayArea::~TDisplayArea() {
-    qApp->removeEventFilter(this);
-}
+TDisplayArea::~TDisplayArea() = default;
 
 void TDisplayArea::BuildMenu() {
     ZoomMenu = new QMenu(this);
@@ -157,11 +149,11 @@ void TDisplayArea::BuildMenu() {
             [this] { RunAtPointer([](TDisplayContext& c, int x, int) { SetSelecEnd(c, x); }); });
     ClearSelectionItem = item("ClearSelectionLbl", QStringLiteral("Clear selection"));
     connect(ClearSelectionItem, &QAction::triggered, this,
-            [this] { Run([](TDisplayContext& c) { ClearSelectionLblClick(c.s); }); });
+            [this] { commands_->Run([](TDisplayContext& c) { ClearSelectionLblClick(c.s); }); });
     DownscaleFile1countsItem =
         item("DownscaleFile1counts1", QStringLiteral("Downscale ZB1 counts"));
     connect(DownscaleFile1countsItem, &QAction::triggered, this, [this] {
-        Run([](TDisplayContext& c) {
+        commands_->Run([](TDisplayContext& c) {
             ZB1DivisorEditChange(c.s, std::to_string(5 * c.d().Axis.ZB1Divisor));
             RecomputeScales(c);
             RefreshBtnClick(c, false);
@@ -185,7 +177,7 @@ void TDisplayArea::BuildMenu() {
     });
     CloseMenuItem = item("Close1", QStringLiteral("                    close"));
     connect(CloseMenuItem, &QAction::triggered, this, [this] {
-        if (MenuShown()) HideMenu();
+        if (commands_->MenuShown()) commands_->HideMenu();
     });
 }
 
@@ -197,7 +189,7 @@ void TDisplayArea::ShowSlot(int slot, const TSlotLabels& labels) {
     QPlainTextEdit* memo = FileDataMemo[static_cast<size_t>(slot)];
     const QString text = lines.join(QLatin1Char('\n'));
     if (memo->toPlainText() != text) memo->setPlainText(text);
-    ScheduleSync();
+    commands_->ScheduleSync();
 }
 
 int TDisplayArea::SlotAtY(int y) const {
@@ -273,12 +265,8 @@ void TDisplayArea::paintEvent(QPaintEvent*) {
     }
 }
 
-void TDisplayArea::CopyToClipboard(const std::string& text) {
-    QApplication::clipboard()->setText(QString::fromStdString(text));
-}
-
 void TDisplayArea::resizeEvent(QResizeEvent*) {
-    ScheduleSync();
+    commands_->ScheduleSync();
 }
 
 void TDisplayArea::mousePressEvent(QMouseEvent* e) {
@@ -290,7 +278,7 @@ void TDisplayArea::mousePressEvent(QMouseEvent* e) {
     const TDisplayGeometry& g = session_.Display.Geometry;
     const TRect& bar = g.BackBar;
     if (x >= bar.Left && x <= bar.Right && y >= bar.Top && y < bar.Bottom) {
-        Run([x](TDisplayContext& c) { BackBarClick(c, x); });
+        commands_->Run([x](TDisplayContext& c) { BackBarClick(c, x); });
         return;
     }
     if (x > 15 && x < g.DisplayRight && y > kDisplayTop && y < g.DisplayBottom) {
@@ -312,7 +300,7 @@ void TDisplayArea::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || start <= 0) return;
     const int x = e->position().toPoint().x();
     const int y = e->position().toPoint().y() + kHiddenTop;
-    Run([start, x, y](TDisplayContext& c) { DragZoom(c, start, x, y); });
+    commands_->Run([start, x, y](TDisplayContext& c) { DragZoom(c, start, x, y); });
 }
 
 void TDisplayArea::contextMenuEvent(QContextMenuEvent* e) {
@@ -336,13 +324,13 @@ void TDisplayArea::contextMenuEvent(QContextMenuEvent* e) {
     const int slot = g.SlotAtYWithMargin(PointerY);
     CloseThisFileItem->setEnabled(slot != 0 && session_.Fs[slot].Open && !session_.BatchRunning);
     ZoomMenu->popup(e->globalPos());
-    if (MenuShown()) HideMenu();
+    if (commands_->MenuShown()) commands_->HideMenu();
 }
 
 void TDisplayArea::RunAtPointer(const std::function<void(TDisplayContext&, int, int)>& item) {
     const int x = PointerX;
     const int y = PointerY;
-    Run([&item, x, y](TDisplayContext& c) { item(c, x, y); });
+    commands_->Run([&item, x, y](TDisplayContext& c) { item(c, x, y); });
 }
 
 void TDisplayArea::SliderPressed(int left) {
@@ -362,27 +350,7 @@ void TDisplayArea::SliderMoved(int left) {
 void TDisplayArea::SliderReleased(int left) {
     if (!sliderDragging_) return;
     sliderDragging_ = false;
-    Run([left](TDisplayContext& c) { FrontBarRelease(c, left); });
-}
-
-bool TDisplayArea::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type t = event->type();
-    if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Escape && !k->isAutoRepeat()) escDown_ = t == QEvent::KeyPress;
-    }
-    if (t == QEvent::MouseButtonRelease && watched->property("zeboSlot").isValid()) {
-        const int slot = watched->property("zeboSlot").toInt();
-        Run([slot](TDisplayContext& c) { DurationLblClick(c.s, slot); });
-    }
-    TF* w = Window();
-    if (w && watched == &w->MenuPageControl()) {
-        if (t == QEvent::Hide && !hidingMenu_ && session_.OpenFileCount > 0)
-            QTimer::singleShot(0, this, [this] { Run([](TDisplayContext& c) { MenuHidden(c); }); });
-        if (t == QEvent::Show && w->height() <= 704) w->StatusPanel().hide();
-        if (t == QEvent::Hide) w->StatusPanel().show();
-    }
-    return QWidget::eventFilter(watched, event);
+    commands_->Run([left](TDisplayContext& c) { FrontBarRelease(c, left); });
 }
 
 } // namespace zebo::gui

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "display_command_runner.h"
 #include "qt_canvas.h"
-
-#include "gui/shell/page.h"
 
 #include "core/display/display_context.h"
 #include "core/display/frame_drawer.h"
@@ -11,6 +10,7 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -23,17 +23,15 @@ struct TSlotLabels;
 
 namespace zebo::gui {
 
-class TF;
-
 // The display: a back buffer that the display commands of core draw on through a Qt canvas,
 // the file bands' labels and information lists, the time labels and colour key below it, the
-// time slider above it, and the pop-up menu ZoomMenu. It also serves as the commands' window
-// (TDisplayHost): the menu page control, the hint line, waits, Esc.
+// time slider above it, and the pop-up menu ZoomMenu. The commands run through Commands(),
+// which is also their window (TDisplayHost).
 //
 // Core works in the main window's client coordinates, where the display starts at y = 86;
 // the widget shows them from row kHiddenTop on (the rows above hold the big label and the
 // menu bar, which the window lays out itself).
-class TDisplayArea : public QWidget, public TPageHooks, public TDisplayHost {
+class TDisplayArea : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHiddenTop = 60;
@@ -47,14 +45,14 @@ public:
     // 0 when none.
     int SlotAtY(int y) const;
 
-    // Runs a display command, then shows what it changed. Commands are dropped while a batch
-    // runs; one that arrives while another pumps messages runs inside it.
-    void Run(const std::function<void(TDisplayContext&)>& command);
-    // The texts, colours and places of the display's controls, wherever they sit.
-    void ShowDisplayControls();
-    // Brings the layout in line with the widget's size and the open files; the display is
-    // redrawn when the files changed or the filters asked for it.
-    void SyncWithSession();
+    // Runs the display's commands; the window adds it to its hooked parts.
+    TDisplayCommandRunner& Commands() const { return *commands_; }
+    // Lays the display out for the widget's size and the open files (core's layout), then
+    // places the controls.
+    void LayOut();
+    // Places the slot labels and lists, the time labels, the colour key and the slider as the
+    // layout says.
+    void PlaceControls();
 
     const QImage& BackBuffer() const { return canvas_.Image(); }
     Session& session() const { return session_; }
@@ -80,21 +78,6 @@ public:
     int PointerX = 0;
     int PointerY = 0;
 
-    // TDisplayHost.
-    bool MenuShown() const override;
-    void HideMenu() override;
-    void FlashMenuLbl(const std::string& text) override;
-    void WaitWithMessages(int ms) override;
-    bool EscHeld() override { return escDown_; }
-    void FocusGoOnBtn() override;
-    void MovePointer(int x, int y) override;
-    void OpenFileCommand() override;
-    void ScreenDrawn() override;
-    void CopyToClipboard(const std::string& text) override;
-
-    // TPageHooks.
-    void ApplyStartupDefaults() override;
-
 signals:
     // "    Close this File" was chosen for this slot.
     void CloseOneFileClick(int slot);
@@ -106,15 +89,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TFrontBarLabel;
-    TF* Window() const;
     void BuildMenu();
-    void LayOut();
-    void PlaceControls();
-    void ScheduleSync();
     // The pop-up menu's item at the pointer of the press that opened it.
     void RunAtPointer(const std::function<void(TDisplayContext&, int x, int y)>& item);
     void SliderPressed(int left);
@@ -123,18 +101,8 @@ private:
 
     Session& session_;
     TQtCanvas canvas_;
-    TDataScreenDrawer drawer_;
-    TDisplayContext* context_ = nullptr; // the command running, if any
-    int runDepth_ = 0;
-    bool syncPending_ = false;
-    bool hidingMenu_ = false;
-    bool escDown_ = false;
-    int redrawsSeen_ = 0;
-    int axisLabelsSeen_ = 0;
-    bool pascalsSeen_ = false;
-    int menuLblSeen_ = 0;
-    std::array<QString, 4> shownNames_; // the files the display last showed
-    int dragStartX_ = 0;                // client x of a left press that may start a drag zoom
+    std::unique_ptr<TDisplayCommandRunner> commands_; // destroyed before the canvas it draws on
+    int dragStartX_ = 0; // client x of a left press that may start a drag zoom
     int dragX_ = 0;
     bool sliderDragging_ = false;
 };

@@ -47,7 +47,7 @@ std::string DropTimeText(TF& w) {
 
 TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("display")) {
     TF& w = window;
-    auto run = [&w](auto f) { return [&w, f] { w.DisplayArea().Run(f); }; };
+    auto run = [&w](auto f) { return [&w, f] { w.DisplayArea().Commands().Run(f); }; };
     auto* grid = new QGridLayout(this);
     int row = 0;
 
@@ -60,7 +60,7 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
     divisor->setFixedWidth(60);
     divisor->setToolTip(tr("Counts of files that are not ZB3 files are divided by this"));
     connect(divisor, &QLineEdit::textEdited, this, [&w](const QString& t) {
-        w.DisplayArea().Run([t](TDisplayContext& c) {
+        w.DisplayArea().Commands().Run([t](TDisplayContext& c) {
             ZB1DivisorEditChange(c.s, t.toStdString());
             RecomputeScales(c);
         });
@@ -71,7 +71,7 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
     QLineEdit* tide = NewEdit(this, "TidalOffsetEdit", QStringLiteral("0"));
     tide->setFixedWidth(60);
     connect(tide, &QLineEdit::textEdited, this, [&w](const QString& t) {
-        w.DisplayArea().Run(
+        w.DisplayArea().Commands().Run(
             [t](TDisplayContext& c) { TidalOffsetEditChange(c.s, t.toStdString()); });
     });
     grid->addWidget(tide, row++, 1);
@@ -81,7 +81,7 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
     QLineEdit* calib = NewEdit(this, "TargetCalibAmpEdit", QStringLiteral("25"));
     calib->setFixedWidth(60);
     connect(calib, &QLineEdit::textEdited, this, [&w](const QString& t) {
-        w.DisplayArea().Run(
+        w.DisplayArea().Commands().Run(
             [t](TDisplayContext& c) { TargetCalibAmpEditChange(c.s, t.toStdString()); });
     });
     grid->addWidget(calib, row++, 1);
@@ -99,7 +99,8 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
         QCheckBox* box = NewCheckBox(this, DisplayOptionName(o), tr(DisplayOptionCaption(o)),
                                      w.session().Display.Options.On(o));
         connect(box, &QCheckBox::clicked, this, [&w, o](bool checked) {
-            w.DisplayArea().Run([=](TDisplayContext& c) { DisplayOptionClick(c, o, checked); });
+            w.DisplayArea().Commands().Run(
+                [=](TDisplayContext& c) { DisplayOptionClick(c, o, checked); });
         });
         options->addWidget(box, i / 3, i % 3);
     }
@@ -108,13 +109,15 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
     QPushButton* start = NewButton(this, "SetSelectionStartBtn", tr("Set selection start"));
     connect(start, &QPushButton::clicked, this, [&w] {
         const std::string t = DropTimeText(w);
-        w.DisplayArea().Run([t](TDisplayContext& c) { SetSelectionStartFromText(c.s, c.ui, t); });
+        w.DisplayArea().Commands().Run(
+            [t](TDisplayContext& c) { SetSelectionStartFromText(c.s, c.ui, t); });
     });
     grid->addWidget(start, row, 0);
     QPushButton* end = NewButton(this, "SetSelectionEndBtn", tr("Set selection end"));
     connect(end, &QPushButton::clicked, this, [&w] {
         const std::string t = DropTimeText(w);
-        w.DisplayArea().Run([t](TDisplayContext& c) { SetSelectionEndFromText(c.s, c.ui, t); });
+        w.DisplayArea().Commands().Run(
+            [t](TDisplayContext& c) { SetSelectionEndFromText(c.s, c.ui, t); });
     });
     grid->addWidget(end, row++, 1);
     grid->addWidget(new QLabel(tr("(the time typed after \"Move to:\")"), this), row++, 0, 1, 2);
@@ -130,7 +133,7 @@ TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("displa
     connect(paste, &QPushButton::clicked, this, [&w] {
         TDisplayArea& d = w.DisplayArea();
         const int x = d.PointerX;
-        d.Run([x](TDisplayContext& c) { PasteCurrenttimeIntoGoToBoxBtnClick(c, x); });
+        d.Commands().Run([x](TDisplayContext& c) { PasteCurrenttimeIntoGoToBoxBtnClick(c, x); });
     });
     grid->addWidget(paste, row++, 0);
     grid->addWidget(new QLabel(tr("minute at the screen's end"), this), row, 0);

@@ -22,7 +22,7 @@ namespace {
 
 // The display's command for a control.
 template <class F> auto OnDisplay(TF& w, F f) {
-    return [&w, f] { w.DisplayArea().Run(f); };
+    return [&w, f] { w.DisplayArea().Commands().Run(f); };
 }
 
 QPushButton* SmallButton(QWidget* parent, const char* name, const QString& caption,
@@ -108,7 +108,7 @@ void TNavigationBar::BuildMovementRow(QHBoxLayout* row) {
     minN->setFixedWidth(48);
     minN->setToolTip(tr("A screen is shown when the seek file has more clicks than this on it"));
     connect(minN, &QLineEdit::textEdited, this, [&w](const QString& t) {
-        w.DisplayArea().Run(
+        w.DisplayArea().Commands().Run(
             [t](TDisplayContext& c) { MinNToShowEditChange(c.s, t.toStdString()); });
     });
     row->addWidget(minN);
@@ -132,13 +132,14 @@ void TNavigationBar::BuildMovementRow(QHBoxLayout* row) {
     drop->setMinimumWidth(190);
     drop->installEventFilter(new TDoubleClickWatcher(drop, [&w, drop] {
         const std::string t = drop->text().toStdString();
-        w.DisplayArea().Run([t](TDisplayContext& c) { DropTimeTextEditDblClick(c.s, c.ui, t); });
+        w.DisplayArea().Commands().Run(
+            [t](TDisplayContext& c) { DropTimeTextEditDblClick(c.s, c.ui, t); });
     }));
     QPushButton* go = SmallButton(this, "GoToTimeBtn", tr("Move to:"),
                                   tr("Show the time typed in the box, centred"));
     connect(go, &QPushButton::clicked, this, [&w, drop] {
         const std::string t = drop->text().toStdString();
-        w.DisplayArea().Run([t](TDisplayContext& c) { GoToTimeBtnClick(c, t); });
+        w.DisplayArea().Commands().Run([t](TDisplayContext& c) { GoToTimeBtnClick(c, t); });
     });
     row->addWidget(go);
     row->addWidget(drop);
@@ -177,7 +178,8 @@ void TNavigationBar::BuildYAxisRow(QHBoxLayout* row) {
     QLineEdit* scale = NewEdit(this, "YScaleEdit", QStringLiteral("2.0"));
     scale->setFixedWidth(56);
     connect(scale, &QLineEdit::textEdited, this, [&w](const QString& t) {
-        w.DisplayArea().Run([t](TDisplayContext& c) { YScaleEditChange(c, t.toStdString()); });
+        w.DisplayArea().Commands().Run(
+            [t](TDisplayContext& c) { YScaleEditChange(c, t.toStdString()); });
     });
     row->addWidget(scale);
     QPushButton* up = SmallButton(this, "F5Btn", tr("up F5"), tr("Twice the Y scale"));

@@ -3,6 +3,7 @@
 #include "files_page.h"
 
 #include "controls.h"
+#include "forwarding_ui.h"
 #include "gui_user_interface.h"
 #include "main_window.h"
 #include "shell_texts.h"
@@ -47,57 +48,29 @@ void SetText(QLineEdit* e, const std::string& text) {
 
 // The window's UserInterface for an opening or closing: before each message pump (a file
 // being mapped shows progress) the window first shows what the command has set meanwhile.
-class TFileCommandUi : public UserInterface {
+class TFileCommandUi : public TForwardingUi {
 public:
     TFileCommandUi(UserInterface& ui, std::function<void()> beforePump)
-        : ui_(ui), beforePump_(std::move(beforePump)) {}
+        : TForwardingUi(ui), beforePump_(std::move(beforePump)) {}
 
-    TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer def) override {
-        return ui_.Ask(text, buttons, def);
-    }
-    void ShowTimedMessage(int ms, const std::string& text) override {
-        ui_.ShowTimedMessage(ms, text);
-    }
-    void ShowMessage(const std::string& text) override { ui_.ShowMessage(text); }
-    std::optional<std::string> AskText(const std::string& prompt,
-                                       const std::string& initial) override {
-        return ui_.AskText(prompt, initial);
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string& title, const std::string& filter,
-                                             bool multiple,
-                                             const std::string& initialPath) override {
-        return ui_.ChooseOpenFiles(title, filter, multiple, initialPath);
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
-                                              const std::string& initialPath) override {
-        return ui_.ChooseSaveFile(title, filter, initialPath);
-    }
-    std::optional<std::string> ChooseFolder(const std::string& title,
-                                            const std::string& initialFolder) override {
-        return ui_.ChooseFolder(title, initialFolder);
-    }
     void ProgressStart(const std::string& text, int64_t end, int64_t start) override {
         beforePump_();
-        ui_.ProgressStart(text, end, start);
+        TForwardingUi::ProgressStart(text, end, start);
     }
     void ProgressStep(int64_t position) override {
         beforePump_();
-        ui_.ProgressStep(position);
+        TForwardingUi::ProgressStep(position);
     }
     void ProgressEnd(const std::string& text) override {
         beforePump_();
-        ui_.ProgressEnd(text);
+        TForwardingUi::ProgressEnd(text);
     }
     void ProcessMessages() override {
         beforePump_();
-        ui_.ProcessMessages();
+        TForwardingUi::ProcessMessages();
     }
-    bool StopRequested() override { return ui_.StopRequested(); }
-    void SetSystemCritical(bool critical) override { ui_.SetSystemCritical(critical); }
-    bool SystemCritical() const override { return ui_.SystemCritical(); }
 
 private:
-    UserInterface& ui_;
     std::function<void()> beforePump_;
 };
 

@@ -95,7 +95,7 @@ void TF::BuildFrame() {
     grid->addWidget(menuPages_, 0, 1, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
     v->addWidget(host, 1);
-    AddHooks(displayArea_);
+    AddHooks(&displayArea_->Commands());
 
     statusPanel_ = new TStatusPanel(central, session_);
     connect(statusPanel_->StopShowBtn, &QPushButton::clicked, this, &TF::StopShowBtnClick);

@@ -69,7 +69,7 @@ public:
     // Adds a page to the menu page control (the window owns it) and to the hooked parts; its
     // filter and detector controls are wired.
     void AddPage(TPage* page);
-    // Adds a part that is not a page (the display) to the hooked parts.
+    // Adds a part that is not a page (the display's commands) to the hooked parts.
     void AddHooks(TPageHooks* hooks);
     void ShowPage(QWidget* page);
     void ToggleMenuPages();

@@ -1,11 +1,14 @@
-// The display widget as the window of the display commands: running them, showing what
-// they changed, and what they ask of the window.
-#include "display_area.h"
+// The window of the display commands: running them, showing what they changed, and what they
+// ask of the window.
+#include "display_command_runner.h"
 
+#include "display_area.h"
 #include "filter_binding.h"
+#include "qt_canvas.h"
 
 #include "gui/shell/controls.h"
 #include "gui/shell/files_page.h"
+#include "gui/shell/forwarding_ui.h"
 #include "gui/shell/gui_user_interface.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/status_panel.h"
@@ -15,11 +18,14 @@
 #include "core/display/display_options.h"
 #include "core/display/navigation.h"
 #include "core/display/screen_model.h"
+#include "core/display/time_range.h"
 #include "core/session/session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -43,65 +49,49 @@ void SetColour(QWidget* w, TColour c) {
 
 // The window's UserInterface for a display command: before each message pump the window
 // first shows what has been drawn and written so far.
-class TDisplayUi : public UserInterface {
+class TDisplayUi : public TForwardingUi {
 public:
     TDisplayUi(UserInterface& ui, std::function<void()> beforePump)
-        : ui_(ui), beforePump_(std::move(beforePump)) {}
+        : TForwardingUi(ui), beforePump_(std::move(beforePump)) {}
 
     TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer def) override {
         beforePump_();
-        return ui_.Ask(text, buttons, def);
-    }
-    void ShowTimedMessage(int ms, const std::string& text) override {
-        ui_.ShowTimedMessage(ms, text);
+        return TForwardingUi::Ask(text, buttons, def);
     }
     void ShowMessage(const std::string& text) override {
         beforePump_();
-        ui_.ShowMessage(text);
-    }
-    std::optional<std::string> AskText(const std::string& prompt,
-                                       const std::string& initial) override {
-        return ui_.AskText(prompt, initial);
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string& title, const std::string& filter,
-                                             bool multiple,
-                                             const std::string& initialPath) override {
-        return ui_.ChooseOpenFiles(title, filter, multiple, initialPath);
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
-                                              const std::string& initialPath) override {
-        return ui_.ChooseSaveFile(title, filter, initialPath);
-    }
-    std::optional<std::string> ChooseFolder(const std::string& title,
-                                            const std::string& initialFolder) override {
-        return ui_.ChooseFolder(title, initialFolder);
-    }
-    void ProgressStart(const std::string& text, int64_t end, int64_t start) override {
-        ui_.ProgressStart(text, end, start);
+        TForwardingUi::ShowMessage(text);
     }
     void ProgressStep(int64_t position) override {
         beforePump_();
-        ui_.ProgressStep(position);
+        TForwardingUi::ProgressStep(position);
     }
-    void ProgressEnd(const std::string& text) override { ui_.ProgressEnd(text); }
     void ProcessMessages() override {
         beforePump_();
-        ui_.ProcessMessages();
+        TForwardingUi::ProcessMessages();
     }
-    bool StopRequested() override { return ui_.StopRequested(); }
 
 private:
-    UserInterface& ui_;
     std::function<void()> beforePump_;
 };
 
 } // namespace
 
-TF* TDisplayArea::Window() const {
-    return qobject_cast<TF*>(window());
+TDisplayCommandRunner::TDisplayCommandRunner(TDisplayArea& display, Session& session,
+                                             TQtCanvas& canvas)
+    : display_(display), session_(session), canvas_(canvas) {
+    qApp->installEventFilter(this); // Esc is held wherever the focus is
 }
 
-void TDisplayArea::Run(const std::function<void(TDisplayContext&)>& command) {
+TDisplayCommandRunner::~TDisplayCommandRunner() {
+    qApp->removeEventFilter(this);
+}
+
+TF* TDisplayCommandRunner::Window() const {
+    return qobject_cast<TF*>(display_.window());
+}
+
+void TDisplayCommandRunner::Run(const std::function<void(TDisplayContext&)>& command) {
     TF* w = Window();
     if (!w || session_.BatchRunning) return;
     TFileControls& fc = session_.FileControls;
@@ -112,12 +102,12 @@ void TDisplayArea::Run(const std::function<void(TDisplayContext&)>& command) {
         fc.DataPosnLbl = status.DataPosnLbl->text().toStdString();
         fc.ShowAsLbl = status.ShowAsLbl->text().toStdString();
         fc.ClickCountLbl = status.ClickCountLbl->text().toStdString();
-        LayOut();
+        display_.LayOut();
     }
     TDisplayUi ui(w->Ui(), [this] {
         canvas_.End();
         ShowDisplayControls();
-        update();
+        display_.update();
     });
     TDisplayContext c{session_, ui, canvas_, *this, drawer_};
     TDisplayContext* outer = context_;
@@ -128,10 +118,10 @@ void TDisplayArea::Run(const std::function<void(TDisplayContext&)>& command) {
     context_ = outer;
     canvas_.End();
     ShowDisplayControls();
-    update();
+    display_.update();
 }
 
-void TDisplayArea::ShowDisplayControls() {
+void TDisplayCommandRunner::ShowDisplayControls() {
     TF* w = Window();
     if (!w) return;
     const Session& s = session_;
@@ -195,22 +185,23 @@ void TDisplayArea::ShowDisplayControls() {
 
     if (auto* spl = qobject_cast<QLabel*>(FindControl(w, QStringLiteral("AveSplLbl"))))
         spl->setText(Q(d.Click.AveSplLbl));
-    ScreenStartTimeLbl->setText(Q(fc.ScreenStartTimeLbl));
-    ScreenEndTimeLbl->setText(Q(d.Labels.ScreenEndTimeLbl));
+    display_.ScreenStartTimeLbl->setText(Q(fc.ScreenStartTimeLbl));
+    display_.ScreenEndTimeLbl->setText(Q(d.Labels.ScreenEndTimeLbl));
     for (int k = 1; k <= 7; ++k) {
         const TColourKeyLabel& key = a.ColourCodeLbl[static_cast<size_t>(k)];
-        QLabel* l = ColourCodeLbl[static_cast<size_t>(k)];
+        QLabel* l = display_.ColourCodeLbl[static_cast<size_t>(k)];
         l->setText(Q(key.Text));
         SetColour(l, key.Colour);
         l->setVisible(key.Visible && s.OpenFileCount > 0);
     }
-    for (QLabel* l : {ScreenStartTimeLbl, ScreenEndTimeLbl}) SetColour(l, clWhite);
-    PlaceControls();
+    for (QLabel* l : {display_.ScreenStartTimeLbl, display_.ScreenEndTimeLbl})
+        SetColour(l, clWhite);
+    display_.PlaceControls();
     if (w->FilesPage) w->FilesPage->ShowFileControls();
     if (w->FilterBinder) w->FilterBinder->ShowFilters();
 }
 
-void TDisplayArea::ScheduleSync() {
+void TDisplayCommandRunner::ScheduleSync() {
     if (syncPending_) return;
     syncPending_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -219,7 +210,7 @@ void TDisplayArea::ScheduleSync() {
     });
 }
 
-void TDisplayArea::SyncWithSession() {
+void TDisplayCommandRunner::SyncWithSession() {
     // Not under a job or a command: those come back here when they end.
     TF* w = Window();
     if (!w) return;
@@ -228,7 +219,7 @@ void TDisplayArea::SyncWithSession() {
         return;
     }
     const TFilters& f = session_.Filters;
-    const bool resized = canvas_.Image().size() != size();
+    const bool resized = canvas_.Image().size() != display_.size();
     const bool filesChanged = [this] {
         bool changed = false;
         for (int n = 1; n <= 3; ++n) {
@@ -271,12 +262,12 @@ void TDisplayArea::SyncWithSession() {
     });
 }
 
-bool TDisplayArea::MenuShown() const {
+bool TDisplayCommandRunner::MenuShown() const {
     TF* w = Window();
     return w && w->MenuPageControl().isVisible();
 }
 
-void TDisplayArea::HideMenu() {
+void TDisplayCommandRunner::HideMenu() {
     if (!MenuShown()) return;
     hidingMenu_ = true;
     Window()->ToggleMenuPages();
@@ -284,7 +275,7 @@ void TDisplayArea::HideMenu() {
     if (context_) MenuHidden(*context_);
 }
 
-void TDisplayArea::FlashMenuLbl(const std::string& text) {
+void TDisplayCommandRunner::FlashMenuLbl(const std::string& text) {
     TF* w = Window();
     if (!w) return;
     QLabel* l = w->MenuLbl;
@@ -301,38 +292,42 @@ void TDisplayArea::FlashMenuLbl(const std::string& text) {
     l->setText(caption);
 }
 
-void TDisplayArea::WaitWithMessages(int ms) {
+void TDisplayCommandRunner::WaitWithMessages(int ms) {
     canvas_.End();
     ShowDisplayControls();
-    update();
+    display_.update();
     if (TF* w = Window()) w->WaitWithMessages(ms);
 }
 
-void TDisplayArea::FocusGoOnBtn() {
+void TDisplayCommandRunner::FocusGoOnBtn() {
     if (QWidget* b = FindControl(Window(), QStringLiteral("GoOnBtn"))) b->setFocus();
 }
 
-void TDisplayArea::MovePointer(int x, int y) {
-    QCursor::setPos(mapToGlobal(QPoint(x, y - kHiddenTop)));
+void TDisplayCommandRunner::MovePointer(int x, int y) {
+    QCursor::setPos(display_.mapToGlobal(QPoint(x, y - TDisplayArea::kHiddenTop)));
 }
 
-void TDisplayArea::OpenFileCommand() {
+void TDisplayCommandRunner::OpenFileCommand() {
     if (TF* w = Window(); w && w->FilesPage) w->FilesPage->OpenFileSetBtnClick();
 }
 
-void TDisplayArea::ScreenDrawn() {
+void TDisplayCommandRunner::ScreenDrawn() {
     canvas_.End();
     ShowDisplayControls();
-    repaint();
+    display_.repaint();
 }
 
-void TDisplayArea::ApplyStartupDefaults() {
+void TDisplayCommandRunner::CopyToClipboard(const std::string& text) {
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TDisplayCommandRunner::ApplyStartupDefaults() {
     if (TF* w = Window()) {
         w->MenuPageControl().installEventFilter(this);
         // Filter changes may ask for a redraw, new axis labels or amplitudes in Pa.
         if (w->FilterBinder)
             connect(w->FilterBinder, &TFilterBinder::FiltersShown, this,
-                    &TDisplayArea::ScheduleSync);
+                    &TDisplayCommandRunner::ScheduleSync);
         // A click on a file's duration makes its saved endpoints the range.
         for (int n = 1; n <= 3; ++n)
             if (QWidget* l = FindControl(w, QStringLiteral("Duration%1Lbl").arg(n))) {
@@ -340,7 +335,7 @@ void TDisplayArea::ApplyStartupDefaults() {
                 l->installEventFilter(this);
             }
     }
-    canvas_.SetFontFamily(font().family());
+    canvas_.SetFontFamily(display_.font().family());
     Run([](TDisplayContext& c) {
         ZB1DivisorEditChange(c.s, c.d().Axis.ZB1DivisorEditText);
         YScaleEditChange(c, c.d().Axis.YScaleEditText);
@@ -351,6 +346,26 @@ void TDisplayArea::ApplyStartupDefaults() {
         RecomputeScales(c);
         ClearDisplayToButtonFace(c);
     });
+}
+
+bool TDisplayCommandRunner::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Escape && !k->isAutoRepeat()) escDown_ = t == QEvent::KeyPress;
+    }
+    if (t == QEvent::MouseButtonRelease && watched->property("zeboSlot").isValid()) {
+        const int slot = watched->property("zeboSlot").toInt();
+        Run([slot](TDisplayContext& c) { DurationLblClick(c.s, slot); });
+    }
+    TF* w = Window();
+    if (w && watched == &w->MenuPageControl()) {
+        if (t == QEvent::Hide && !hidingMenu_ && session_.OpenFileCount > 0)
+            QTimer::singleShot(0, this, [this] { Run([](TDisplayContext& c) { MenuHidden(c); }); });
+        if (t == QEvent::Show && w->height() <= 704) w->StatusPanel().hide();
+        if (t == QEvent::Hide) w->StatusPanel().show();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace zebo::gui
