@@ -36,15 +36,7 @@ TDetectorBatch::TDetectorBatch(TSlotState& session, UserInterface& ui, TDetector
     : session_(session), ui_(ui), controls_(controls), files_(files) {}
 
 std::string TDetectorBatch::TimeText(std::time_t t) const {
-    std::tm local{};
-    if (const std::tm* p = std::localtime(&t)) local = *p;
-    TCivilDateTime dt;
-    dt.Year = local.tm_year + 1900;
-    dt.Month = local.tm_mon + 1;
-    dt.Day = local.tm_mday;
-    dt.Hour = local.tm_hour;
-    dt.Minute = local.tm_min;
-    return MinuteDateText(MinuteFromCivil(dt), session_.Format);
+    return MinuteDateText(LocalMinuteOf(t), session_.Format);
 }
 
 std::string TDetectorBatch::NowText() const {

@@ -97,15 +97,7 @@ private:
 
 // The local date and time of a clock time, as minutes are shown.
 std::string ClockText(std::time_t t, const TFormatSettings& format) {
-    std::tm local{};
-    if (const std::tm* p = std::localtime(&t)) local = *p;
-    TCivilDateTime dt;
-    dt.Year = local.tm_year + 1900;
-    dt.Month = local.tm_mon + 1;
-    dt.Day = local.tm_mday;
-    dt.Hour = local.tm_hour;
-    dt.Minute = local.tm_min;
-    return MinuteDateText(MinuteFromCivil(dt), format);
+    return MinuteDateText(LocalMinuteOf(t), format);
 }
 
 bool TFileFinder::ReadBlock(int64_t from, int64_t to) {

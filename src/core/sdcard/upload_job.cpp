@@ -30,17 +30,8 @@ bool FitsLatin1(const std::string& utf8) {
 } // namespace
 
 int64_t CurrentLocalMinute() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    if (const std::tm* p = std::localtime(&t)) local = *p;
-    TCivilDateTime dt;
-    dt.Year = local.tm_year + 1900;
-    dt.Month = local.tm_mon + 1;
-    dt.Day = local.tm_mday;
-    dt.Hour = local.tm_hour;
-    dt.Minute = local.tm_min;
-    dt.Second = local.tm_sec;
-    return MinuteFromCivil(dt);
+    return LocalMinuteOf(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()),
+                         true);
 }
 
 TUploadResult ReadSDdataBtnClick(TUploadControls& page, TSlotState& session, UserInterface& ui,

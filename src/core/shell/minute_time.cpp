@@ -57,4 +57,17 @@ int64_t MinuteFromCivil(const TCivilDateTime& dt) {
     return static_cast<int64_t>(std::nearbyint(minutes));
 }
 
+int64_t LocalMinuteOf(std::time_t t, bool roundSeconds) {
+    std::tm local{};
+    localtime_r(&t, &local); // the reentrant form: nothing shared between callers
+    TCivilDateTime dt;
+    dt.Year = local.tm_year + 1900;
+    dt.Month = local.tm_mon + 1;
+    dt.Day = local.tm_mday;
+    dt.Hour = local.tm_hour;
+    dt.Minute = local.tm_min;
+    if (roundSeconds) dt.Second = local.tm_sec;
+    return MinuteFromCivil(dt);
+}
+
 } // namespace zebo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace zebo {
 
@@ -30,6 +31,9 @@ TCivilDateTime CivilFromMinute(int64_t minute);
 
 // Minute number of a date and time, rounded to the nearest minute (halves to even).
 int64_t MinuteFromCivil(const TCivilDateTime& dt);
+// The minute number of a clock time in the machine's local time zone: the minute it falls in,
+// or with `roundSeconds` the nearest minute (as a typed date and time is read).
+int64_t LocalMinuteOf(std::time_t t, bool roundSeconds = false);
 
 // Comparison of record times: minutes first, then ticks.
 inline bool TimeBefore(const TRecTime& a, const TRecTime& b) {
