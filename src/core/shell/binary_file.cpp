@@ -1,5 +1,6 @@
 #include "core/shell/binary_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,39 @@
 #include <utility>
 
 namespace zebo {
+
+namespace {
+
+struct TFaultPlan {
+    std::array<int64_t, 3> Count{};
+    std::array<int64_t, 3> FailAt{};
+    std::array<int, 3> Error{};
+};
+
+TFaultPlan& Faults() {
+    static TFaultPlan plan;
+    return plan;
+}
+
+} // namespace
+
+void InjectFault(TFaultOp op, int64_t nth, int error) {
+    const auto i = static_cast<size_t>(op);
+    Faults().FailAt[i] = Faults().Count[i] + nth;
+    Faults().Error[i] = error;
+}
+
+void ClearFaults() { Faults() = TFaultPlan{}; }
+
+int64_t FaultOpCount(TFaultOp op) { return Faults().Count[static_cast<size_t>(op)]; }
+
+bool FaultInjected(TFaultOp op, int& error) {
+    const auto i = static_cast<size_t>(op);
+    TFaultPlan& f = Faults();
+    if (++f.Count[i] != f.FailAt[i]) return false;
+    error = f.Error[i];
+    return true;
+}
 
 TIoStatus TIoStatus::FromErrno(int code) {
     TIoStatus s;
@@ -76,6 +110,7 @@ TIoStatus TBinaryFile::Read(void* buffer, size_t count, size_t& bytesRead) {
 }
 
 TIoStatus TBinaryFile::Write(const void* buffer, size_t count) {
+    if (int e = 0; FaultInjected(TFaultOp::Write, e)) return TIoStatus::FromErrno(e);
     if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
     const auto* p = static_cast<const char*>(buffer);
     size_t done = 0;
@@ -109,6 +144,7 @@ TIoStatus TBinaryFile::ReadAt(int64_t offset, void* buffer, size_t count, size_t
 }
 
 TIoStatus TBinaryFile::WriteAt(int64_t offset, const void* buffer, size_t count) {
+    if (int e = 0; FaultInjected(TFaultOp::Write, e)) return TIoStatus::FromErrno(e);
     if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
     if (offset < 0) return TIoStatus::FromErrno(EINVAL);
     const auto* p = static_cast<const char*>(buffer);
@@ -158,6 +194,7 @@ TIoStatus TBinaryFile::Truncate(int64_t size) {
 
 TIoStatus TBinaryFile::Sync() {
     if (fd_ < 0) return TIoStatus::FromErrno(EBADF);
+    if (int e = 0; FaultInjected(TFaultOp::Sync, e)) return TIoStatus::FromErrno(e);
     if (::fsync(fd_) != 0) return TIoStatus::FromErrno(errno);
     return {};
 }

@@ -57,4 +57,17 @@ private:
     std::string path_;
 };
 
+// A seam for tests of what a job leaves behind when one of its writes fails: the `nth` write,
+// sync or rename (counted from 1, from the call on) fails with `error` (ENOSPC, EIO, ...) as if
+// the system had said so. It is the one piece of mutable state outside the Session, and only
+// tests set it; the program never does.
+enum class TFaultOp { Write, Sync, Rename };
+void InjectFault(TFaultOp op, int64_t nth, int error);
+// No fault planned, counts from 0.
+void ClearFaults();
+// Calls of `op` since the last ClearFaults (failed ones included).
+int64_t FaultOpCount(TFaultOp op);
+// Counts a call of `op`; true (and the error) when it is the one planned to fail.
+bool FaultInjected(TFaultOp op, int& error);
+
 } // namespace zebo

@@ -4,10 +4,26 @@
 #include "core/shell/text_helpers.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
 namespace zebo {
+
+namespace {
+
+// Makes a folder's entries durable; a folder that cannot be opened or synced (some file
+// systems refuse it) is left as it is: the rename itself has succeeded.
+void SyncFolderOf(const std::string& path) {
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
 
 namespace fs = std::filesystem;
 
@@ -79,14 +95,24 @@ bool FileExists(const std::string& path) {
 }
 
 TIoStatus RenameFile(const std::string& from, const std::string& to) {
+    // The new file's bytes reach the disk before its name does, and the folder's entry after
+    // the rename: a power cut then leaves the old file or the whole new one under `to`.
+    TBinaryFile f;
+    TIoStatus s = f.Open(from, TBinaryFile::TMode::Read);
+    if (s.Ok()) s = f.Sync();
+    f.Close();
+    if (!s.Ok()) return s;
+    if (int e = 0; FaultInjected(TFaultOp::Rename, e)) return TIoStatus::FromErrno(e);
     std::error_code ec;
     fs::rename(fs::path(from), fs::path(to), ec);
     if (ec) return TIoStatus::FromErrno(ec.value());
+    SyncFolderOf(to);
     return {};
 }
 
 TIoStatus WriteWholeFile(const std::string& path, const std::string& bytes) {
-    const std::string part = path + ".part";
+    std::string part = path;
+    part.append(".part");
     TBinaryFile f;
     TIoStatus s = f.Open(part, TBinaryFile::TMode::CreateOrTruncate);
     if (s.Ok()) s = f.Write(bytes.data(), bytes.size());
