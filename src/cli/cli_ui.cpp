@@ -26,7 +26,7 @@ TCliUi::TCliUi() : TCliUi(isatty(STDERR_FILENO) != 0) {}
 TCliUi::TCliUi(bool showBar) : showBar_(showBar) {}
 
 TCliUi::~TCliUi() {
-    Clear();
+    HideProgress();
 }
 
 TAnswer TCliUi::Ask(const std::string& text, TAskButtons buttons, TAnswer defaultAnswer) {
@@ -43,10 +43,8 @@ void TCliUi::ShowMessage(const std::string& text) {
 }
 
 void TCliUi::PrintLine(const std::string& text) {
-    Clear();
+    HideProgress();
     std::cerr << ReplaceAllText(text, "\r\n", "\n") << "\n";
-    // The bar comes back at the next step.
-    drawnPercent_ = -1;
 }
 
 void TCliUi::ProgressStart(const std::string& text, int64_t end, int64_t start) {
@@ -75,7 +73,7 @@ void TCliUi::ProgressStep(int64_t position) {
 void TCliUi::ProgressEnd(const std::string&) {
     if (!showBar_) return;
     running_ = false;
-    Clear();
+    HideProgress();
 }
 
 void TCliUi::Draw() {
@@ -94,10 +92,11 @@ void TCliUi::Draw() {
     shown_ = true;
 }
 
-void TCliUi::Clear() {
+void TCliUi::HideProgress() {
     if (!shown_) return;
     std::cerr << "\r\033[K" << std::flush;
     shown_ = false;
+    drawnPercent_ = -1;
 }
 
 } // namespace zebo::cli

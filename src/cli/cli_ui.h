@@ -29,6 +29,8 @@ public:
 
     // The name the bar shows from now on; without one it shows the job's own progress text.
     void SetProgressName(std::string name) { name_ = std::move(name); }
+    // Takes the bar off the terminal before other output; the next step draws it again.
+    void HideProgress();
 
 protected:
     // A line on standard error, Windows line ends made plain; a bar showing is cleared first.
@@ -37,7 +39,6 @@ protected:
 private:
     using TClock = std::chrono::steady_clock;
     void Draw();
-    void Clear();
 
     bool showBar_;
     bool running_ = false; // between ProgressStart and ProgressEnd

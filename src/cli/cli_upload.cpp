@@ -184,15 +184,17 @@ int UploadCommand(const std::vector<std::string>& args) {
     page.SetFileMnEdit((*boxes)[4]);
     if (page.TimeInBoxesError) return bad("--start is no valid date and time: '" + start + "'");
 
-    // The log lines are printed as the upload writes them.
+    Session session;
+    TCliUploadUI ui(a);
+    // The log lines are printed as the upload writes them, on a line of their own when
+    // standard output shares the terminal with the bar.
     size_t printed = 0;
     page.UploadMemo.SetListener([&] {
+        ui.HideProgress();
         const auto& lines = page.UploadMemo.Lines();
         for (; printed < lines.size(); ++printed) std::cout << lines[printed] << "\n";
         std::cout.flush();
     });
-    Session session;
-    TCliUploadUI ui(a);
     // The bar names the DATA file read and the ZB1 file written, as the page's label does.
     page.SetListener([&] {
         if (!page.BigLbl.empty()) ui.SetProgressName(page.BigLbl);

@@ -106,6 +106,16 @@ TEST(CliProgress, ShowsOnATerminalOnlyAndNeverInTheResults) {
         << termUpload.Err;
     EXPECT_NE(termUpload.Err.find("OK? Yes\r\n"), std::string::npos) << termUpload.Err;
     EXPECT_EQ(termUpload.Out, plainUpload.Out);
+    // With the results on the same terminal, each log line starts a line of its own: the bar
+    // is cleared before it.
+    const std::string shared = test::RunZeboCliOnTerminal(upload, "", true).Err;
+    for (const char* logLine : {"Event\tZebo\t", "file\t1234\t"}) {
+        const size_t at = shared.find(logLine);
+        ASSERT_NE(at, std::string::npos) << logLine << shared;
+        const std::string before = shared.substr(0, at);
+        EXPECT_TRUE(before.empty() || before.ends_with("\n") || before.ends_with("\r\033[K"))
+            << logLine << shared;
+    }
 
     const test::TCliRun termProcess = test::RunZeboCliOnTerminal(process);
     ASSERT_EQ(termProcess.Status, 0) << termProcess.Err;

@@ -83,8 +83,10 @@ inline TCliRun RunZeboCli(const std::string& args, const std::string& workDir = 
 }
 
 // As RunZeboCli, with standard error on a terminal of 100 columns (a pseudo-terminal): Err is
-// what the terminal was sent, its line ends "\r\n".
-inline TCliRun RunZeboCliOnTerminal(const std::string& args, const std::string& workDir = "") {
+// what the terminal was sent, its line ends "\r\n". With `outputToo` standard output goes to
+// the terminal as well, as when someone runs the program by hand, and Out stays empty.
+inline TCliRun RunZeboCliOnTerminal(const std::string& args, const std::string& workDir = "",
+                                    bool outputToo = false) {
     TCliRun r;
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0) return r;
@@ -102,10 +104,12 @@ inline TCliRun RunZeboCliOnTerminal(const std::string& args, const std::string& 
     ioctl(terminal, TIOCSWINSZ, &size);
 
     const detail::TTempOutput out;
-    const std::string cmd = detail::CliCommand(args, workDir) + " >" + ShellQuoted(out.Path());
+    const std::string cmd =
+        detail::CliCommand(args, workDir) + (outputToo ? "" : " >" + ShellQuoted(out.Path()));
     const pid_t child = fork();
     if (child == 0) {
         dup2(terminal, STDERR_FILENO);
+        if (outputToo) dup2(terminal, STDOUT_FILENO);
         close(terminal);
         close(master);
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
