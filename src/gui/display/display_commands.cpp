@@ -250,7 +250,7 @@ void TDisplayArea::SyncWithSession() {
     pascalsSeen_ = f.UsePascals;
     if (!resized && !filesChanged && !redraw && !axes && !pascals) return;
 
-    Run([=, this](TDisplayContext& c) {
+    Run([=](TDisplayContext& c) {
         Session& s = c.s;
         if (s.OpenFileCount == 0) {
             ClearDisplayToButtonFace(c);
