@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "cli_ui.h"
 
 #include "core/slots/file_slots.h"
 #include "core/slots/record_reader.h"
@@ -14,38 +15,25 @@ namespace zebo::cli {
 
 namespace {
 
-// Messages go to stderr; nobody is asked anything.
-class TDumpUi : public UserInterface {
-public:
-    TAnswer Ask(const std::string& text, TAskButtons, TAnswer) override {
-        std::cerr << text << "\n";
-        return TAnswer::No;
-    }
-    void ShowTimedMessage(int, const std::string& text) override { std::cerr << text << "\n"; }
-    void ShowMessage(const std::string& text) override { std::cerr << text << "\n"; }
-    std::optional<std::string> AskText(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void ProgressStart(const std::string&, int64_t, int64_t) override {}
-    void ProgressStep(int64_t) override {}
-    void ProgressEnd(const std::string&) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
-};
-
 constexpr const char* kUsage =
-    "usage: zebo-cli dump FILE [--from MINUTE] [--to MINUTE] [--no-filters]\n";
+    "usage: zebo-cli dump FILE [--from MINUTE] [--to MINUTE] [--no-filters]\n"
+    "\n"
+    "Prints every record the reader delivers from the data file FILE, one\n"
+    "tab-separated line each:\n"
+    "  M  a minute: minute number, DegC, AngleN; in ZB3 files also NofBands,\n"
+    "     Noise, LastClkTimeInMin, NClxInMin\n"
+    "  C  a click: minute number, FiveMuSec, record type, Ncyc, BW, avF, EndFreq,\n"
+    "     MaxPk, Envelope, MaxPascals; in ZB3 files also NinTrain, tallModeF,\n"
+    "     avPRF, Qn, SpClass, TrnSpN, EncSpN\n"
+    "  E  the end\n"
+    "\n"
+    "  --from MINUTE  start at this minute number (as the header's FirstLoggedMin\n"
+    "                 counts); the file's first minute without it\n"
+    "  --to MINUTE    stop after this minute\n"
+    "  --no-filters   ignore the filters (the \"ignore filters\" box); without it\n"
+    "                 the filters a session starts with apply\n"
+    "\n"
+    "Exits 1 when the file cannot be opened.\n";
 
 std::optional<int64_t> MinuteArgument(const std::string& text) {
     try {
@@ -133,26 +121,30 @@ int DumpCommand(const std::vector<std::string>& args) {
         if ((a == "--from" || a == "--to") && i + 1 < args.size()) {
             const std::optional<int64_t> m = MinuteArgument(args[++i]);
             if (!m) {
-                std::cerr << kUsage;
-                return 2;
+                std::cerr << "zebo-cli dump: " << a << " needs a minute number, not '" << args[i]
+                          << "'\n";
+                return kExitUsage;
             }
             (a == "--from" ? from : to) = m;
         } else if (a == "--no-filters") {
             noFilters = true;
         } else if (a.rfind("--", 0) == 0 || !path.empty()) {
-            std::cerr << kUsage;
-            return 2;
+            std::cerr << "zebo-cli dump: "
+                      << (a.rfind("--", 0) == 0 ? "unknown option or no value: "
+                                                : "one FILE only, not also ")
+                      << a << "\n";
+            return kExitUsage;
         } else {
             path = a;
         }
     }
     if (path.empty()) {
-        std::cerr << kUsage;
-        return 2;
+        std::cerr << "zebo-cli dump: FILE is needed\n";
+        return kExitUsage;
     }
 
     Session s;
-    TDumpUi ui;
+    TCliUi ui;
     StartUpFilters(s);
     if (!OpenFileIntoSlot(s, ui, path, 1)) return 1;
     if (noFilters) FilterBoxClick(s, ui, fbIgnoreFilters, true);
@@ -186,9 +178,7 @@ int DumpCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND("dump",
-                 "dump FILE [--from MINUTE] [--to MINUTE] [--no-filters]\n"
-                 "                   print every record the reader delivers, one line each",
+ZEBO_CLI_COMMAND("dump", "print every record the reader delivers, one line each", kUsage,
                  DumpCommand);
 
 } // namespace zebo::cli

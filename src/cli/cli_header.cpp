@@ -12,8 +12,8 @@ namespace {
 
 int HeaderCommand(const std::vector<std::string>& args) {
     if (args.size() != 1) {
-        std::cerr << "usage: zebo-cli header FILE\n";
-        return 2;
+        std::cerr << "zebo-cli header: one FILE, please\n";
+        return kExitUsage;
     }
     const std::string& path = args[0];
     const TFileType type = FileTypeFromPath(path);
@@ -38,7 +38,11 @@ int HeaderCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND("header", "header FILE      print the decoded header of a ZB1, ZB2 or ZB3 file",
+ZEBO_CLI_COMMAND("header", "print the decoded header of a ZB1, ZB2 or ZB3 file",
+                 "usage: zebo-cli header FILE\n"
+                 "\n"
+                 "Prints the decoded header of FILE, a ZB1, ZB2 or ZB3 file (told apart by its\n"
+                 "extension), one name<TAB>value line a field.\n",
                  HeaderCommand);
 
 } // namespace zebo::cli

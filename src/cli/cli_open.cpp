@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "cli_ui.h"
 
 #include "core/slots/file_slots.h"
 #include "core/filters/filter_controls.h"
@@ -11,41 +12,22 @@ namespace zebo::cli {
 
 namespace {
 
-// Messages go to stderr; there is no one to ask, so every question is answered No and no
-// file is chosen.
-class TStderrUi : public UserInterface {
-public:
-    TAnswer Ask(const std::string& text, TAskButtons, TAnswer) override {
-        std::cerr << text << "\n";
-        return TAnswer::No;
-    }
-    void ShowTimedMessage(int, const std::string& text) override { std::cerr << text << "\n"; }
-    void ShowMessage(const std::string& text) override { std::cerr << text << "\n"; }
-    std::optional<std::string> AskText(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void ProgressStart(const std::string&, int64_t, int64_t) override {}
-    void ProgressStep(int64_t) override {}
-    void ProgressEnd(const std::string&) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
-};
-
 constexpr const char* kUsage =
-    "usage: zebo-cli open [--set] [--admin] [--report-errors] [--default-cycle] FILE...\n"
-    "  opens up to three files into the slots (--set: one file opens with its ZB1/ZB3 "
-    "partner)\n";
+    "usage: zebo-cli open [--set] [--admin] [--report-errors] [--default-cycle]\n"
+    "                     FILE...\n"
+    "\n"
+    "Opens up to three data files into the slots as the window's open dialog does\n"
+    "and prints what opening reports: the Results and error lists, then each open\n"
+    "slot's information lists. Gains are looked up in \"ZEBO specific settings.txt\"\n"
+    "in the current folder.\n"
+    "\n"
+    "  --set            FILE (one only) opens with its ZB1/ZB3 partner, as a set\n"
+    "  --admin          administrator mode, as in the window\n"
+    "  --report-errors  the \"report errors\" box: further checks and the mapping's\n"
+    "                   diagnostics, as messages on standard error\n"
+    "  --default-cycle  ignore the logged switch range (\"use default cycle\")\n"
+    "\n"
+    "Exits 1 when a file was not opened.\n";
 
 int OpenCommand(const std::vector<std::string>& args) {
     Session s;
@@ -61,18 +43,19 @@ int OpenCommand(const std::vector<std::string>& args) {
         else if (a == "--default-cycle")
             s.TreatAsCorrupted = true;
         else if (a.rfind("--", 0) == 0) {
-            std::cerr << kUsage;
-            return 2;
+            std::cerr << "zebo-cli open: unknown option " << a << "\n";
+            return kExitUsage;
         } else {
             files.push_back(a);
         }
     }
     if (files.empty() || files.size() > 3 || (fileSet && files.size() != 1)) {
-        std::cerr << kUsage;
-        return 2;
+        std::cerr << "zebo-cli open: " << (fileSet ? "one FILE with --set" : "one to three files")
+                  << ", please\n";
+        return kExitUsage;
     }
     s.RegisteredGains = ReadRegisteredGains({kRegisteredGainsFileName});
-    TStderrUi ui;
+    TCliUi ui;
     StartUpFilters(s);
 
     const bool ok = fileSet ? OpenFileSet(s, ui, files.front()) : OpenChosenFiles(s, ui, files);
@@ -91,9 +74,7 @@ int OpenCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND("open",
-                 "open [--set] FILE...  open up to three data files as the window does and print "
-                 "what opening reports",
-                 OpenCommand);
+ZEBO_CLI_COMMAND("open", "open data files as the window does and print what opening reports",
+                 kUsage, OpenCommand);
 
 } // namespace zebo::cli

@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "cli_ui.h"
 
 #include "core/detector/detector_params.h"
 #include "core/detector/slot_detector_files.h"
@@ -13,58 +14,69 @@ namespace zebo::cli {
 
 namespace {
 
-// Messages go to stderr; there is no one to ask, so questions are answered No.
-class TProcessUi : public UserInterface {
-public:
-    TAnswer Ask(const std::string& text, TAskButtons, TAnswer) override {
-        std::cerr << text << "\n";
-        return TAnswer::No;
-    }
-    void ShowTimedMessage(int, const std::string& text) override { std::cerr << text << "\n"; }
-    void ShowMessage(const std::string& text) override { std::cerr << text << "\n"; }
-    std::optional<std::string> AskText(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> ChooseOpenFiles(const std::string&, const std::string&, bool,
-                                             const std::string&) override {
-        return {};
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void ProgressStart(const std::string&, int64_t, int64_t) override {}
-    void ProgressStep(int64_t) override {}
-    void ProgressEnd(const std::string&) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
-};
-
-// The slots as the batch uses them, without the window's showing of files afterwards.
+// The slots as the batch uses them, without the window's showing of files afterwards. The
+// progress bar names the file being read: the ZB1 file while its ZB2 file is made, then the
+// ZB2 file while its trains are found.
 class TCliDetectorFiles : public TSlotDetectorFiles {
 public:
-    using TSlotDetectorFiles::TSlotDetectorFiles;
+    TCliDetectorFiles(Session& session, TCliUi& ui) : TSlotDetectorFiles(session, ui), ui_(ui) {}
+    std::optional<TOpenedFile> OpenInSlot1(const std::string& path, bool forceMap) override {
+        ui_.SetProgressName(ExtractFileName(path));
+        return TSlotDetectorFiles::OpenInSlot1(path, forceMap);
+    }
     void ReopenFileSet() override {}
     void ShowFile(const std::string&, int) override {}
+
+private:
+    TCliUi& ui_;
 };
 
-void PrintProcessUsage() {
-    std::cerr << "usage: zebo-cli process FILE.ZB1... [--keep-zb2] [--skip-with-zb3] "
-                 "[--listing FILE] [--CONTROL VALUE]... [--CHECKBOX]...\n"
-                 "  runs the train detector over ZB1 files and prints each file's summary line\n"
-                 "  --listing FILE writes the grading listing chosen by --ReportWhich Q|Sp\n"
-                 "  (at most --nReportLinesEdit lines) to FILE\n"
-                 "  controls:";
-    for (const std::string& n : TDetectorControls::ControlNames()) std::cerr << " " << n;
-    std::cerr << "\n";
+// Names in lines of at most 79 columns, each indented by `indent`.
+std::string NameLines(const std::vector<std::string>& names, size_t indent) {
+    std::string text, line;
+    for (const std::string& n : names) {
+        if (!line.empty() && indent + line.size() + 1 + n.size() > 79) {
+            text += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + n;
+    }
+    if (!line.empty()) text += std::string(indent, ' ') + line + "\n";
+    return text;
+}
+
+std::string ProcessUsage() {
+    std::vector<std::string> values, boxes;
+    for (const std::string& n : TDetectorControls::ControlNames())
+        if (n != "ReportWhich") (TDetectorControls::IsCheckBox(n) ? boxes : values).push_back(n);
+    return "usage: zebo-cli process FILE.ZB1... [--keep-zb2] [--skip-with-zb3]\n"
+           "                        [--listing FILE] [--ReportWhich Q|Sp]\n"
+           "                        [--CONTROL VALUE]... [--CHECKBOX]...\n"
+           "\n"
+           "Runs the train detector over each ZB1 file as the Trains page's batch does:\n"
+           "FILE.ZB3 is written beside it (through a ZB2 file that is removed unless kept)\n"
+           "and the file's summary line is printed. Files too small to hold a train, files\n"
+           "that are not ZB1 files and, with --skip-with-zb3, files with a ZB3 file are\n"
+           "skipped, which standard error says; a skip is no failure.\n"
+           "\n"
+           "  --keep-zb2          keep the ZB2 file with its map and sonar start list\n"
+           "                      (administrator mode)\n"
+           "  --skip-with-zb3     skip files that already have a ZB3 file\n"
+           "  --listing FILE      write the grading listing chosen by --ReportWhich (at\n"
+           "                      most --nReportLinesEdit lines) to FILE (administrator\n"
+           "                      mode)\n"
+           "  --ReportWhich Q|Sp  the listing by quality class (Q) or by species (Sp)\n"
+           "  --CONTROL VALUE     a box of the Trains page takes VALUE; the boxes:\n" +
+           NameLines(values, 22) +
+           "  --CHECKBOX          a check box of the Trains page is checked; the boxes:\n" +
+           NameLines(boxes, 22) +
+           "\n"
+           "Exits 1 when a file is missing or fails, or a control's value is refused.\n";
 }
 
 int ProcessCommand(const std::vector<std::string>& args) {
     Session session;
-    TProcessUi ui;
+    TCliUi ui;
     TDetectorControls controls;
     std::vector<std::string> files;
     bool skipWithZB3 = false;
@@ -81,7 +93,7 @@ int ProcessCommand(const std::vector<std::string>& args) {
             // The grading listings are an administrator's.
             if (i + 1 >= args.size()) {
                 std::cerr << "zebo-cli process: --listing needs a file name\n";
-                return 2;
+                return kExitUsage;
             }
             listing = args[++i];
             session.AdminMode = true;
@@ -91,23 +103,22 @@ int ProcessCommand(const std::vector<std::string>& args) {
             if (!TDetectorControls::IsCheckBox(name)) {
                 if (i + 1 >= args.size()) {
                     std::cerr << "zebo-cli process: " << a << " needs a value\n";
-                    return 2;
+                    return kExitUsage;
                 }
                 value = args[++i];
             }
             if (!controls.SetControl(name, value, ui)) {
                 std::cerr << "zebo-cli process: unknown control or value " << a << " " << value
                           << "\n";
-                PrintProcessUsage();
-                return 2;
+                return kExitUsage;
             }
         } else {
             files.push_back(a);
         }
     }
     if (files.empty()) {
-        PrintProcessUsage();
-        return 2;
+        std::cerr << "zebo-cli process: no FILE.ZB1 given\n";
+        return kExitUsage;
     }
 
     int status = 0;
@@ -146,9 +157,7 @@ int ProcessCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND("process",
-                 "process FILE.ZB1... [--keep-zb2] [--CONTROL VALUE]  run the train detector "
-                 "and print each file's summary line",
-                 ProcessCommand);
+ZEBO_CLI_COMMAND("process", "run the train detector over ZB1 files; print their summary lines",
+                 ProcessUsage, ProcessCommand);
 
 } // namespace zebo::cli

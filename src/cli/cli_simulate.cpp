@@ -13,13 +13,30 @@ namespace zebo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zebo-cli simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"] [--minutes N] "
-    "[--seed S] [--noise-rate N] [--file-mb N]\n";
+    "usage: zebo-cli simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"]\n"
+    "                         [--minutes N] [--seed S] [--noise-rate N]\n"
+    "                         [--file-mb N]\n"
+    "\n"
+    "Writes a synthetic logger's SD card into OUTDIR (made when missing; it must\n"
+    "not hold a card yet): DATA0.DEK and its DATA files, truth.tsv (a line a\n"
+    "simulated train) and truth-minutes.tsv (the logged clicks of each train in\n"
+    "each minute). Prints what was made and the upload command for it. The same\n"
+    "options make the same card.\n"
+    "\n"
+    "  --zebo N        the logger's number, 0 to 9999 (default 1234)\n"
+    "  --start \"YYYY-MM-DD HH:MM\"\n"
+    "                  the logger's start (default \"2024-06-01 12:00\")\n"
+    "  --minutes N     minutes logged, 1 to 5000000 (default 1440)\n"
+    "  --seed S        the seed of the simulation, a whole number from 0 (default 1)\n"
+    "  --noise-rate N  mean sporadic noise clicks a minute, 0 to 60000 (default 20)\n"
+    "  --file-mb N     the size of each DATA file in MB, 1 to 4096 (default 256)\n"
+    "\n"
+    "Exits 1 when OUTDIR holds a card already or the card cannot be written.\n";
 
 int SimulateCommand(const std::vector<std::string>& args) {
     if (args.empty() || args[0].starts_with("--")) {
-        std::cerr << kUsage;
-        return 2;
+        std::cerr << "zebo-cli simulate: OUTDIR comes first\n";
+        return kExitUsage;
     }
     const std::string folder = args[0];
     TSimOptions o;
@@ -27,8 +44,8 @@ int SimulateCommand(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size()) {
-            std::cerr << "zebo-cli simulate: " << a << " needs a value\n" << kUsage;
-            return 2;
+            std::cerr << "zebo-cli simulate: " << a << " needs a value\n";
+            return kExitUsage;
         }
         const std::string& v = args[++i];
         if (a == "--start") {
@@ -38,7 +55,7 @@ int SimulateCommand(const std::vector<std::string>& args) {
         const auto n = ParseWholeNumber(v);
         if (!n || *n < 0) {
             std::cerr << "zebo-cli simulate: " << a << " needs a whole number, not '" << v << "'\n";
-            return 2;
+            return kExitUsage;
         }
         if (a == "--zebo" && *n <= 9999)
             o.Zebo = static_cast<int>(*n);
@@ -51,8 +68,8 @@ int SimulateCommand(const std::vector<std::string>& args) {
         else if (a == "--file-mb" && *n >= 1 && *n <= 4096)
             o.FileBytes = *n * 1'048'576;
         else {
-            std::cerr << "zebo-cli simulate: " << a << " " << v << " is not allowed\n" << kUsage;
-            return 2;
+            std::cerr << "zebo-cli simulate: " << a << " " << v << " is not allowed\n";
+            return kExitUsage;
         }
     }
     const auto boxes = SplitStartTimeText(start);
@@ -67,7 +84,7 @@ int SimulateCommand(const std::vector<std::string>& args) {
     if (!boxes || page.TimeInBoxesError) {
         std::cerr << "zebo-cli simulate: --start needs \"YYYY-MM-DD HH:MM\", not '" << start
                   << "'\n";
-        return 2;
+        return kExitUsage;
     }
     o.StartMinute = *page.StartMinute();
 
@@ -106,12 +123,7 @@ int SimulateCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND(
-    "simulate",
-    "simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"] [--minutes N] "
-    "[--seed S] [--noise-rate N] [--file-mb N]\n"
-    "                   write a synthetic logger's SD card, its truth.tsv (a line a train) and\n"
-    "                   truth-minutes.tsv (the clicks of each train in each minute)",
-    SimulateCommand);
+ZEBO_CLI_COMMAND("simulate", "write a synthetic logger's SD card and the list of its trains",
+                 kUsage, SimulateCommand);
 
 } // namespace zebo::cli

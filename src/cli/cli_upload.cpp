@@ -1,23 +1,55 @@
 #include "cli_commands.h"
+#include "cli_ui.h"
 
 #include "core/sdcard/upload_job.h"
 #include "core/session/session.h"
 #include "core/shell/text_helpers.h"
 
-#include <cstdio>
 #include <iostream>
 #include <optional>
-#include <unistd.h>
 
 namespace zebo::cli {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zebo-cli upload DATA0.DEK --start \"YYYY-MM-DD HH:MM\" --out PATH.ZB1 [--zebo N] "
-    "[--place T] [--lat T] [--long T] [--gmt T] [--location T] [--notes T] [--depth N] "
-    "[--water-depth N] [--blanks N] [--skip N] [--accept-delay|--reject-delay] "
-    "[--accept-off|--reject-off] [--yes]\n";
+    "usage: zebo-cli upload DATA0.DEK --start \"YYYY-MM-DD HH:MM\" --out PATH.ZB1\n"
+    "                       [--zebo N] [--yes] [--accept-delay|--reject-delay]\n"
+    "                       [--accept-off|--reject-off] [--lat T] [--long T]\n"
+    "                       [--gmt T] [--location T] [--notes T] [--depth N]\n"
+    "                       [--water-depth N] [--blanks N] [--skip N] [--place T]\n"
+    "\n"
+    "Converts a logger's SD card (DATA0.DEK and the DATA files beside it) into ZB1\n"
+    "files as the window's upload page does, and prints the upload log as it is\n"
+    "written. The options answer the upload's questions; a question that none\n"
+    "answers ends the run (exit 1), so the command never waits for input. Each\n"
+    "question and its answer go to standard error.\n"
+    "\n"
+    "  --start \"YYYY-MM-DD HH:MM\"\n"
+    "                   the logger's start, as set when it was deployed\n"
+    "  --out PATH.ZB1   the first ZB1 file; a card too large for one goes on in\n"
+    "                   the next files, numbered on (\"x file01.ZB1\", \"x file02.ZB1\")\n"
+    "  --zebo N         the logger's number, 0 to 9999; it replaces the number the\n"
+    "                   card holds when they differ\n"
+    "  --yes            Yes to every question no other option answers, such as\n"
+    "                   whether to replace an existing file\n"
+    "  --accept-delay, --reject-delay\n"
+    "                   whether a delayed start moves the first minute on\n"
+    "  --accept-off, --reject-off\n"
+    "                   whether the OFF minutes the logger was set to keep between\n"
+    "                   ON minutes are kept (its duty cycle)\n"
+    "  --lat T, --long T, --gmt T, --location T, --notes T\n"
+    "                   texts for the file's header (ISO 8859-1 characters only)\n"
+    "  --depth N        the deployment depth in metres, 0 to 65535\n"
+    "  --water-depth N  the water depth in metres\n"
+    "  --blanks N       the data ends after more than N blank records in a row\n"
+    "                   (default 12)\n"
+    "  --skip N         stray bytes to skip before the first record, 0 to 1048576\n"
+    "                   (default 0)\n"
+    "  --place T        the place the window names its suggested file after;\n"
+    "                   --out names the file here, so it changes nothing\n"
+    "\n"
+    "Exits 1 when no ZB1 file was made or a question went unanswered.\n";
 
 struct TUploadArgs {
     std::string Data0, Out;
@@ -32,22 +64,17 @@ std::string Lines(std::string text) {
 
 // Answers the upload's questions from the command line's options. A question no option
 // answers is refused (Cancel), which ends the run: nothing waits for input.
-class TCliUploadUI : public UserInterface {
+class TCliUploadUI : public TCliUi {
 public:
-    explicit TCliUploadUI(const TUploadArgs& a) : a_(a), tty_(isatty(STDERR_FILENO) != 0) {}
+    explicit TCliUploadUI(const TUploadArgs& a) : a_(a) {}
 
     bool Refused() const { return refused_; }
 
     TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer def) override {
         const TAnswer a = Answer(text, buttons, def);
-        if (a != TAnswer::Cancel)
-            std::cerr << Lines(text) << " " << (a == TAnswer::Yes ? "Yes" : "No") << "\n";
+        if (a != TAnswer::Cancel) PrintLine(text + (a == TAnswer::Yes ? " Yes" : " No"));
         return a;
     }
-    void ShowTimedMessage(int, const std::string& text) override {
-        std::cerr << Lines(text) << "\n";
-    }
-    void ShowMessage(const std::string& text) override { std::cerr << Lines(text) << "\n"; }
     std::optional<std::string> AskText(const std::string& prompt, const std::string&) override {
         if (a_.Zebo) return std::to_string(*a_.Zebo);
         Refuse(prompt, "--zebo N");
@@ -61,25 +88,6 @@ public:
                                               const std::string&) override {
         return a_.Out;
     }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-
-    void ProgressStart(const std::string& text, int64_t end, int64_t start) override {
-        start_ = start;
-        range_ = std::max<int64_t>(end - start + 1, 1);
-        if (tty_) std::cerr << text << "\n";
-    }
-    void ProgressStep(int64_t position) override {
-        if (!tty_) return;
-        const int64_t percent = std::min<int64_t>(100, (position - start_) * 100 / range_);
-        std::cerr << "\r" << percent << "% " << std::flush;
-    }
-    void ProgressEnd(const std::string&) override {
-        if (tty_) std::cerr << "\r     \r" << std::flush;
-    }
-    void ProcessMessages() override {}
-    bool StopRequested() override { return false; }
 
 private:
     TAnswer Answer(const std::string& text, TAskButtons, TAnswer) {
@@ -99,16 +107,13 @@ private:
     }
 
     TAnswer Refuse(const std::string& question, const std::string& options) {
-        std::cerr << "zebo-cli upload: \"" << Lines(question) << "\" needs an answer; give "
-                  << options << "\n";
+        PrintLine("zebo-cli upload: \"" + Lines(question) + "\" needs an answer; give " + options);
         refused_ = true;
         return TAnswer::Cancel;
     }
 
     const TUploadArgs& a_;
-    bool tty_;
     bool refused_ = false;
-    int64_t start_ = 0, range_ = 1;
 };
 
 int UploadCommand(const std::vector<std::string>& args) {
@@ -116,8 +121,8 @@ int UploadCommand(const std::vector<std::string>& args) {
     TUploadControls page;
     std::string start;
     auto bad = [](const std::string& why) {
-        std::cerr << "zebo-cli upload: " << why << "\n" << kUsage;
-        return 2;
+        std::cerr << "zebo-cli upload: " << why << "\n";
+        return kExitUsage;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& o = args[i];
@@ -180,15 +185,21 @@ int UploadCommand(const std::vector<std::string>& args) {
     page.SetFileMnEdit((*boxes)[4]);
     if (page.TimeInBoxesError) return bad("--start is no valid date and time: '" + start + "'");
 
-    // The log lines are printed as the upload writes them.
+    Session session;
+    TCliUploadUI ui(a);
+    // The log lines are printed as the upload writes them, on a line of their own when
+    // standard output shares the terminal with the bar.
     size_t printed = 0;
     page.UploadMemo.SetListener([&] {
+        ui.HideProgress();
         const auto& lines = page.UploadMemo.Lines();
         for (; printed < lines.size(); ++printed) std::cout << lines[printed] << "\n";
         std::cout.flush();
     });
-    Session session;
-    TCliUploadUI ui(a);
+    // The bar names the DATA file read and the ZB1 file written, as the page's label does.
+    page.SetListener([&] {
+        if (!page.BigLbl.empty()) ui.SetProgressName(page.BigLbl);
+    });
     const TUploadResult r = ReadSDdataBtnClick(page, session, ui);
     for (const std::string& e : session.ErrorsMemo.Lines()) std::cerr << e << "\n";
     if (ui.Refused()) return 1;
@@ -197,15 +208,7 @@ int UploadCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND("upload",
-                 "upload DATA0.DEK --start \"YYYY-MM-DD HH:MM\" --out PATH.ZB1 [--zebo N] "
-                 "[--place T] [--lat T] [--long T]\n"
-                 "                   [--gmt T] [--location T] [--notes T] [--depth N] "
-                 "[--water-depth N] [--blanks N] [--skip N]\n"
-                 "                   [--accept-delay|--reject-delay] [--accept-off|--reject-off] "
-                 "[--yes]\n"
-                 "                   convert a logger's SD card into ZB1 files, printing the "
-                 "upload log",
-                 UploadCommand);
+ZEBO_CLI_COMMAND("upload", "convert a logger's SD card into ZB1 files, printing the upload log",
+                 kUsage, UploadCommand);
 
 } // namespace zebo::cli

@@ -3,6 +3,8 @@
 #include "core/shell/version.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,36 +20,105 @@ std::vector<TCliCommand>& Commands() {
 
 namespace {
 
-void PrintUsage(std::ostream& out) {
-    out << "usage: zebo-cli COMMAND [ARGS]\n"
-           "  --version        print the program's version\n";
-    auto commands = zebo::cli::Commands();
-    std::sort(commands.begin(), commands.end(),
-              [](const auto& a, const auto& b) { return a.Name < b.Name; });
-    for (const auto& c : commands) out << "  " << c.Usage << "\n";
+using zebo::cli::kExitDone;
+using zebo::cli::kExitFailed;
+using zebo::cli::kExitUsage;
+using zebo::cli::TCliCommand;
+
+const TCliCommand* FindCommand(const std::string& name) {
+    for (const TCliCommand& c : zebo::cli::Commands())
+        if (c.Name == name) return &c;
+    return nullptr;
 }
 
-} // namespace
+// Help is asked for anywhere among a command's arguments, as no command takes "--help" or
+// "-h" as a value.
+bool AsksForHelp(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// The usage up to its first blank line: the lines that say what the arguments are.
+std::string Synopsis(const std::string& usage) {
+    const size_t blank = usage.find("\n\n");
+    return blank == std::string::npos ? usage : usage.substr(0, blank + 1);
+}
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: zebo-cli COMMAND [ARGS]\n"
+           "       zebo-cli COMMAND --help   the command's usage\n"
+           "       zebo-cli --version        the program's version\n"
+           "\n"
+           "commands:\n";
+    std::vector<const TCliCommand*> commands;
+    size_t width = 0;
+    for (const TCliCommand& c : zebo::cli::Commands()) {
+        commands.push_back(&c);
+        width = std::max(width, c.Name.size());
+    }
+    std::sort(commands.begin(), commands.end(),
+              [](const auto* a, const auto* b) { return a->Name < b->Name; });
+    for (const TCliCommand* c : commands)
+        out << "  " << c->Name << std::string(width + 3 - c->Name.size(), ' ') << c->Summary
+            << "\n";
+    out << "\n"
+           "exit status:\n"
+           "  0  done\n"
+           "  1  some input failed (named on standard error)\n"
+           "  2  usage: the arguments were wrong and nothing was done\n";
+}
+
+int RunCommand(const std::string& name, const std::vector<std::string>& args) {
+    const TCliCommand* c = FindCommand(name);
+    if (c == nullptr) {
+        std::cerr << "zebo-cli: unknown command '" << name << "'; zebo-cli --help lists them\n";
+        return kExitUsage;
+    }
+    if (AsksForHelp(args)) {
+        std::cout << c->Usage();
+        return kExitDone;
+    }
+    int status = kExitFailed;
+    try {
+        status = c->Run(args);
+    } catch (const std::exception& e) {
+        std::cerr << "zebo-cli " << name << ": " << e.what() << "\n";
+        return kExitFailed;
+    }
+    if (status == kExitUsage)
+        std::cerr << Synopsis(c->Usage()) << "(zebo-cli " << name << " --help says more)\n";
+    return status;
+}
+
+int Run(std::vector<std::string> args) {
     if (args.empty()) {
         PrintUsage(std::cerr);
-        return 2;
+        return kExitUsage;
     }
     const std::string command = args.front();
     args.erase(args.begin());
     if (command == "--version" || command == "version") {
         std::cout << zebo::kZeboVersionText << "\n";
-        return 0;
+        return kExitDone;
     }
     if (command == "--help" || command == "-h" || command == "help") {
-        PrintUsage(std::cout);
-        return 0;
+        // "help COMMAND" is "COMMAND --help".
+        if (args.size() == 1) return RunCommand(args.front(), {"--help"});
+        PrintUsage(args.empty() ? std::cout : std::cerr);
+        return args.empty() ? kExitDone : kExitUsage;
     }
-    for (const auto& c : zebo::cli::Commands())
-        if (c.Name == command) return c.Run(args);
-    std::cerr << "zebo-cli: unknown command '" << command << "'\n";
-    PrintUsage(std::cerr);
-    return 2;
+    return RunCommand(command, args);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    // Results that did not reach standard output (a full disk, a closed pipe) are a failure.
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "zebo-cli: writing standard output failed\n";
+        if (status == kExitDone) status = kExitFailed;
+    }
+    return status;
 }

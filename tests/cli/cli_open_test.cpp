@@ -1,35 +1,14 @@
 #include "support/fixture_builder.h"
+#include "support/run_cli.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace zebo {
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunOpen(const test::TTempDir& dir, const std::string& args) {
-    TRun r;
-    const std::string errFile = dir.File("stderr.txt");
-    const std::string cmd = "cd '" + dir.Path() + "' && " + std::string(ZEBO_CLI_PATH) + " open " +
-                            args + " 2>'" + errFile + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    const std::vector<uint8_t> err = test::ReadBytes(errFile);
-    r.Err.assign(err.begin(), err.end());
-    return r;
+// Run in the folder, where the registered-gain list would be looked for.
+test::TCliRun RunOpen(const test::TTempDir& dir, const std::string& args) {
+    return test::RunZeboCli("open " + args, dir.Path());
 }
 
 void WriteZB1(const std::string& path) {
@@ -48,7 +27,7 @@ void WriteZB3(const std::string& path) {
 TEST(CliOpen, PrintsTheListsOfEachOpenSlot) {
     test::TTempDir d;
     WriteZB1(d.File("a.ZB1"));
-    const TRun r = RunOpen(d, d.File("a.ZB1"));
+    const test::TCliRun r = RunOpen(d, d.File("a.ZB1"));
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(r.Out, "Slot 1\n"
@@ -84,7 +63,7 @@ TEST(CliOpen, FileSetOpensTheZB1WithItsZB3) {
     test::TTempDir d;
     WriteZB1(d.File("x.ZB1"));
     WriteZB3(d.File("x.ZB3"));
-    const TRun r = RunOpen(d, "--set " + d.File("x.ZB3"));
+    const test::TCliRun r = RunOpen(d, "--set " + d.File("x.ZB3"));
     EXPECT_EQ(r.Status, 0);
     EXPECT_NE(r.Out.find("Slot 1\nFile 1\n" + d.File("x.ZB1") + "\n"), std::string::npos);
     EXPECT_NE(
@@ -102,7 +81,7 @@ TEST(CliOpen, RefusedFileGivesItsTextAndStatusOne) {
     const std::vector<uint8_t> before = test::ReadBytes(d.File("old.ZB3"));
     WriteZB1(d.File("a.ZB1"));
 
-    TRun r = RunOpen(d, d.File("a.ZB1") + " " + d.File("old.ZB3"));
+    test::TCliRun r = RunOpen(d, d.File("a.ZB1") + " " + d.File("old.ZB3"));
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "old.ZB3 cetacean detection used a wrong setting\nYou should recreate it from "
                      "the ZB1 file\n");

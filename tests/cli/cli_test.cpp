@@ -1,32 +1,12 @@
 #include "support/fixture_builder.h"
+#include "support/run_cli.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <map>
-#include <sys/wait.h>
 
 namespace zebo {
 namespace {
-
-struct TRun {
-    int status = -1;
-    std::string out;
-};
-
-TRun RunCli(const std::string& args) {
-    TRun r;
-    const std::string cmd = std::string(ZEBO_CLI_PATH) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 std::map<std::string, std::string> Fields(const std::string& out) {
     std::map<std::string, std::string> m;
@@ -43,9 +23,9 @@ std::map<std::string, std::string> Fields(const std::string& out) {
 }
 
 TEST(CliVersion, PrintsTheProgramVersion) {
-    const TRun r = RunCli("--version");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "2.048\n");
+    const test::TCliRun r = test::RunZeboCli("--version");
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, "2.048\n");
 }
 
 TEST(CliHeader, DecodesAllThreeFileTypes) {
@@ -66,9 +46,9 @@ TEST(CliHeader, DecodesAllThreeFileTypes) {
     zb2.Minute().End();
     zb2.Write(d.File("a.zb2"));
 
-    TRun r = RunCli(d.File("a.ZB1").insert(0, "header "));
-    ASSERT_EQ(r.status, 0);
-    auto f = Fields(r.out);
+    test::TCliRun r = test::RunZeboCli(d.File("a.ZB1").insert(0, "header "));
+    ASSERT_EQ(r.Status, 0);
+    auto f = Fields(r.Out);
     EXPECT_EQ(f["HeaderSize"], "360");
     EXPECT_EQ(f["RecBytes"], "10");
     EXPECT_EQ(f["FirstLoggedMin"], "60000000");
@@ -81,9 +61,9 @@ TEST(CliHeader, DecodesAllThreeFileTypes) {
     EXPECT_EQ(f.count("ZB3version"), 0u); // not a field of ZB1 files
     EXPECT_EQ(f.count("nNBHFcetAll"), 0u);
 
-    r = RunCli(d.File("a.ZB3").insert(0, "header "));
-    ASSERT_EQ(r.status, 0);
-    f = Fields(r.out);
+    r = test::RunZeboCli(d.File("a.ZB3").insert(0, "header "));
+    ASSERT_EQ(r.Status, 0);
+    f = Fields(r.Out);
     EXPECT_EQ(f["HeaderSize"], "720");
     EXPECT_EQ(f["RecBytes"], "40");
     EXPECT_EQ(f["ZB3version"], "2");
@@ -91,9 +71,9 @@ TEST(CliHeader, DecodesAllThreeFileTypes) {
     EXPECT_EQ(f["nNBHFcetAll"], "4321");
     EXPECT_EQ(f["SettingsLayout"], "0"); // Zebo 123
 
-    r = RunCli(d.File("a.zb2").insert(0, "header "));
-    ASSERT_EQ(r.status, 0);
-    f = Fields(r.out);
+    r = test::RunZeboCli(d.File("a.zb2").insert(0, "header "));
+    ASSERT_EQ(r.Status, 0);
+    f = Fields(r.Out);
     EXPECT_EQ(f["UsedTDAversion"], "2");
     EXPECT_EQ(f.count("nNBHFcetAll"), 0u); // statistics belong to ZB3 files
 }
@@ -103,12 +83,13 @@ TEST(CliHeader, BadInputFailsWithStatusOne) {
     test::WriteBytes(d.File("short.ZB1"), std::vector<uint8_t>(100, 36));
     test::WriteBytes(d.File("x.txt"), std::vector<uint8_t>(400, 0));
     for (const std::string& file : {d.File("missing.ZB1"), d.File("short.ZB1"), d.File("x.txt")}) {
-        const TRun r = RunCli("header " + file);
-        EXPECT_EQ(r.status, 1) << file;
-        EXPECT_TRUE(r.out.empty()) << file;
+        const test::TCliRun r = test::RunZeboCli("header " + file);
+        EXPECT_EQ(r.Status, 1) << file;
+        EXPECT_TRUE(r.Out.empty()) << file;
+        EXPECT_NE(r.Err.find(file), std::string::npos) << r.Err; // the failed input is named
     }
     const std::vector<uint8_t> before = test::ReadBytes(d.File("short.ZB1"));
-    RunCli("header " + d.File("short.ZB1"));
+    test::RunZeboCli("header " + d.File("short.ZB1"));
     EXPECT_EQ(test::ReadBytes(d.File("short.ZB1")), before);
 }
 

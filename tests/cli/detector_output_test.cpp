@@ -6,34 +6,16 @@
 #include "core/shell/logger_values.h"
 
 #include "support/fixture_builder.h"
+#include "support/run_cli.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace zebo {
 namespace {
-
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
-// Standard output of a command, and its exit status.
-std::pair<int, std::string> Cli(const std::string& args) {
-    const std::string cmd = std::string(ZEBO_CLI_PATH) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return {-1, out};
-    std::array<char, 65536> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> f;
@@ -50,16 +32,18 @@ TEST(DetectorOutput, ProcessingADeploymentLeavesAGradedZB3FileAndItsSummary) {
     const std::string zb1 = folder + "/dep.ZB1";
     const std::string start = "'2024-06-01 12:00'";
     // Seed 14: eight hours with porpoise and dolphin encounters and a sonar.
-    ASSERT_EQ(
-        Cli("simulate " + Quoted(d.File("card")) + " --minutes 480 --seed 14 --start " + start)
-            .first,
-        0);
-    ASSERT_EQ(Cli("upload " + Quoted(d.File("card/DATA0.DEK")) + " --start " + start +
-                  " --zebo 1234 --out " + Quoted(zb1) + " --yes")
-                  .first,
+    ASSERT_EQ(test::RunZeboCli("simulate " + test::ShellQuoted(d.File("card")) +
+                               " --minutes 480 --seed 14 --start " + start)
+                  .Status,
               0);
-    const auto [status, out] = Cli("process " + Quoted(zb1));
-    ASSERT_EQ(status, 0) << out;
+    ASSERT_EQ(test::RunZeboCli("upload " + test::ShellQuoted(d.File("card/DATA0.DEK")) +
+                               " --start " + start + " --zebo 1234 --out " +
+                               test::ShellQuoted(zb1) + " --yes")
+                  .Status,
+              0);
+    const test::TCliRun process = test::RunZeboCli("process " + test::ShellQuoted(zb1));
+    ASSERT_EQ(process.Status, 0) << process.Err;
+    const std::string& out = process.Out;
 
     // Without --keep-zb2 only the ZB3 file stays (its map only for a large file).
     for (const char* gone : {"dep.ZB2", "dep.z2m", "dep.sn2", "dep.z3m"})

@@ -1,35 +1,14 @@
 #include "core/datafiles/click.h"
 #include "support/fixture_builder.h"
+#include "support/run_cli.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace zebo {
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunDump(const test::TTempDir& dir, const std::string& args) {
-    TRun r;
-    const std::string errFile = dir.File("stderr.txt");
-    const std::string cmd = std::string(ZEBO_CLI_PATH) + " dump " + args + " 2>'" + errFile + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    const std::vector<uint8_t> err = test::ReadBytes(errFile);
-    r.Err.assign(err.begin(), err.end());
-    return r;
+test::TCliRun RunDump(const std::string& args) {
+    return test::RunZeboCli("dump " + args);
 }
 
 TZB1Click Click(uint32_t time, uint8_t khz) {
@@ -68,7 +47,7 @@ std::string WriteZB1(const test::TTempDir& d) {
 TEST(CliDump, PrintsEveryRecordTheReaderDelivers) {
     test::TTempDir d;
     const std::string path = WriteZB1(d);
-    TRun r = RunDump(d, "'" + path + "'");
+    test::TCliRun r = RunDump("'" + path + "'");
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "M\t60000000\t40\t20\n"
                      "C\t60000000\t85\t0\t10\t2\t130\t130\t100\t3\t6.0\n"
@@ -81,15 +60,15 @@ TEST(CliDump, PrintsEveryRecordTheReaderDelivers) {
                      "C\t60000002\t5000\t0\t10\t2\t15\t15\t100\t3\t5.0\n"
                      "E\n");
 
-    r = RunDump(d, "'" + path + "' --from 60000001 --to 60000001");
+    r = RunDump("'" + path + "' --from 60000001 --to 60000001");
     EXPECT_EQ(r.Out, "M\t60000001\t41\t20\n"
                      "C\t60000001\t85\t0\t10\t2\t130\t130\t100\t3\t6.0\n"
                      "C\t60000001\t5000\t0\t10\t2\t15\t15\t100\t3\t5.0\n"
                      "E\n");
-    r = RunDump(d, "--from 60000002 '" + path + "'");
+    r = RunDump("--from 60000002 '" + path + "'");
     EXPECT_EQ(r.Out.substr(0, 17), "M\t60000002\t42\t20\n");
-    EXPECT_EQ(RunDump(d, "'" + path + "' --from 60000003").Out, "E\n"); // after the data
-    EXPECT_EQ(RunDump(d, "'" + path + "' --from 59000000 --to 59999999").Out, "E\n");
+    EXPECT_EQ(RunDump("'" + path + "' --from 60000003").Out, "E\n"); // after the data
+    EXPECT_EQ(RunDump("'" + path + "' --from 59000000 --to 59999999").Out, "E\n");
 }
 
 TEST(CliDump, ZB3FieldsAndTheFilters) {
@@ -131,16 +110,16 @@ TEST(CliDump, ZB3FieldsAndTheFilters) {
         "C\t60000000\t1234\t6\t8\t3\t130\t125\t90\t5\t5.4\t20\t131\t300\t3\t0\t7\t0\n";
     const std::string sonarClick =
         "C\t60000000\t5678\t6\t8\t3\t130\t125\t90\t5\t5.4\t20\t131\t300\t3\t3\t7\t0\n";
-    EXPECT_EQ(RunDump(d, "'" + path + "'").Out, minute + click + "E\n");
-    EXPECT_EQ(RunDump(d, "'" + path + "' --no-filters").Out, minute + click + sonarClick + "E\n");
+    EXPECT_EQ(RunDump("'" + path + "'").Out, minute + click + "E\n");
+    EXPECT_EQ(RunDump("'" + path + "' --no-filters").Out, minute + click + sonarClick + "E\n");
 }
 
 TEST(CliDump, WrongArgumentsAndUnreadableFiles) {
     test::TTempDir d;
-    EXPECT_EQ(RunDump(d, "").Status, 2);
-    EXPECT_EQ(RunDump(d, "a.ZB1 --from x").Status, 2);
-    EXPECT_EQ(RunDump(d, "a.ZB1 b.ZB1").Status, 2);
-    const TRun missing = RunDump(d, "'" + d.File("none.ZB1") + "'");
+    EXPECT_EQ(RunDump("").Status, 2);
+    EXPECT_EQ(RunDump("a.ZB1 --from x").Status, 2);
+    EXPECT_EQ(RunDump("a.ZB1 b.ZB1").Status, 2);
+    const test::TCliRun missing = RunDump("'" + d.File("none.ZB1") + "'");
     EXPECT_EQ(missing.Status, 1);
     EXPECT_NE(missing.Err.find("not opened successfully"), std::string::npos) << missing.Err;
     EXPECT_EQ(missing.Out, "");

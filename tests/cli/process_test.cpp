@@ -2,40 +2,16 @@
 #include "core/shell/file_system.h"
 
 #include "support/fixture_builder.h"
+#include "support/run_cli.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace zebo {
 namespace {
-
-struct TRun {
-    int Status = -1;
-    std::string Out;
-};
-
-TRun RunProcess(const std::string& args) {
-    TRun r;
-    const std::string cmd = std::string(ZEBO_CLI_PATH) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
 
 void WriteDeployment(const std::string& path) {
     test::TFixtureFile f(ftZB1);
@@ -65,7 +41,8 @@ size_t ClickRecords(const std::vector<uint8_t>& zb2) {
 TEST(CliProcess, MakesTheZB2FileAndPrintsTheSummaryLine) {
     test::TTempDir d;
     WriteDeployment(d.File("dep one.ZB1"));
-    const TRun r = RunProcess("process " + Quoted(d.File("dep one.ZB1")) + " --keep-zb2");
+    const test::TCliRun r =
+        test::RunZeboCli("process " + test::ShellQuoted(d.File("dep one.ZB1")) + " --keep-zb2");
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Out.rfind("dep one.ZB3\t", 0), 0u) << r.Out;
     EXPECT_NE(r.Out.find("\t3\t"), std::string::npos) << r.Out; // three minutes on
@@ -78,22 +55,24 @@ TEST(CliProcess, MakesTheZB2FileAndPrintsTheSummaryLine) {
 TEST(CliProcess, ControlsAreSetByName) {
     test::TTempDir d;
     WriteDeployment(d.File("a.ZB1"));
-    const TRun r = RunProcess("process " + Quoted(d.File("a.ZB1")) +
-                              " --keep-zb2 --TDAMaxkHzEdit 145 --MinNinTrainEdit 2 --ExcludeBand0");
+    const std::string a = test::ShellQuoted(d.File("a.ZB1"));
+    const test::TCliRun r = test::RunZeboCli(
+        "process " + a + " --keep-zb2 --TDAMaxkHzEdit 145 --MinNinTrainEdit 2 --ExcludeBand0");
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(ClickRecords(test::ReadBytes(d.File("a.ZB2"))), 60u); // the 160 kHz clicks go
 
-    EXPECT_EQ(RunProcess("process " + Quoted(d.File("a.ZB1")) + " --NoSuchEdit 3").Status, 2);
-    EXPECT_EQ(RunProcess("process " + Quoted(d.File("a.ZB1")) + " --TweenLimitEdit").Status, 2);
-    EXPECT_EQ(RunProcess("process").Status, 2);
-    EXPECT_EQ(RunProcess("process " + Quoted(d.File("a.ZB1")) + " --TdaSPLminEdit x").Status, 1);
+    EXPECT_EQ(test::RunZeboCli("process " + a + " --NoSuchEdit 3").Status, 2);
+    EXPECT_EQ(test::RunZeboCli("process " + a + " --TweenLimitEdit").Status, 2);
+    EXPECT_EQ(test::RunZeboCli("process").Status, 2);
+    EXPECT_EQ(test::RunZeboCli("process " + a + " --TdaSPLminEdit x").Status, 1);
 }
 
 TEST(CliProcess, FilesThatCannotBeProcessedFail) {
     test::TTempDir d;
     test::WriteBytes(d.File("short.ZB1"), std::vector<uint8_t>(100, 36));
-    EXPECT_EQ(RunProcess("process " + Quoted(d.File("missing.ZB1"))).Status, 1);
-    const TRun tiny = RunProcess("process " + Quoted(d.File("short.ZB1")));
+    EXPECT_EQ(test::RunZeboCli("process " + test::ShellQuoted(d.File("missing.ZB1"))).Status, 1);
+    const test::TCliRun tiny =
+        test::RunZeboCli("process " + test::ShellQuoted(d.File("short.ZB1")));
     EXPECT_EQ(tiny.Status, 0); // too small to hold a train: skipped, as the batch does
     EXPECT_TRUE(tiny.Out.empty());
 }
@@ -125,16 +104,17 @@ TEST(CliProcess, ASimulatedDeploymentGetsPorpoiseBands) {
     std::filesystem::create_directory(d.File("Zebo data"));
     const std::string start = "'2024-06-01 12:00'";
     // Seed 8: four hours with porpoise encounters (and a sonar).
-    ASSERT_EQ(RunProcess("simulate " + Quoted(d.File("card")) + " --minutes 240 --seed 8 --start " +
-                         start)
+    ASSERT_EQ(test::RunZeboCli("simulate " + test::ShellQuoted(d.File("card")) +
+                               " --minutes 240 --seed 8 --start " + start)
                   .Status,
               0);
     const std::string zb1 = d.File("Zebo data/dep.ZB1");
-    ASSERT_EQ(RunProcess("upload " + Quoted(d.File("card/DATA0.DEK")) + " --start " + start +
-                         " --zebo 1234 --out " + Quoted(zb1) + " --yes")
+    ASSERT_EQ(test::RunZeboCli("upload " + test::ShellQuoted(d.File("card/DATA0.DEK")) +
+                               " --start " + start + " --zebo 1234 --out " +
+                               test::ShellQuoted(zb1) + " --yes")
                   .Status,
               0);
-    ASSERT_EQ(RunProcess("process " + Quoted(zb1) + " --keep-zb2").Status, 0);
+    ASSERT_EQ(test::RunZeboCli("process " + test::ShellQuoted(zb1) + " --keep-zb2").Status, 0);
 
     const std::vector<uint8_t> z1 = test::ReadBytes(zb1);
     const std::vector<uint8_t> z2 = test::ReadBytes(d.File("Zebo data/dep.ZB2"));

@@ -10,31 +10,20 @@
 
 #include "support/fixture_builder.h"
 #include "support/recording_ui.h"
+#include "support/run_cli.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace zebo {
 namespace {
-
-int Cli(const std::string& args) {
-    const std::string cmd = std::string(ZEBO_CLI_PATH) + " " + args + " >/dev/null 2>&1";
-    const int st = std::system(cmd.c_str());
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
 
 // One simulated train: kind and its span in ticks from the start of the file's first minute.
 struct TTruthTrain {
@@ -154,13 +143,16 @@ struct TDeployment {
         const std::string start = "'2024-06-01 12:00'";
         // Seed 12: the first from 10 whose eight hours hold porpoise, dolphin and sonar trains
         // of ten clicks or more.
-        EXPECT_EQ(Cli("simulate " + Quoted(Dir.File("card")) + " --minutes 480 --seed 12 --start " +
-                      start),
+        EXPECT_EQ(test::RunZeboCli("simulate " + test::ShellQuoted(Dir.File("card")) +
+                                   " --minutes 480 --seed 12 --start " + start)
+                      .Status,
                   0);
-        EXPECT_EQ(Cli("upload " + Quoted(Dir.File("card/DATA0.DEK")) + " --start " + start +
-                      " --zebo 1234 --out " + Quoted(ZB1) + " --yes"),
+        EXPECT_EQ(test::RunZeboCli("upload " + test::ShellQuoted(Dir.File("card/DATA0.DEK")) +
+                                   " --start " + start + " --zebo 1234 --out " +
+                                   test::ShellQuoted(ZB1) + " --yes")
+                      .Status,
                   0);
-        EXPECT_EQ(Cli("process " + Quoted(ZB1) + " --keep-zb2"), 0);
+        EXPECT_EQ(test::RunZeboCli("process " + test::ShellQuoted(ZB1) + " --keep-zb2").Status, 0);
     }
     THeader Header(const std::string& path) const {
         TBinaryFile f;

@@ -121,8 +121,9 @@ bool HearSound(const TSimSound& s, TSimRandom& rng, TSimClick& click) {
     // measured, 28 for the end frequency's single period. Broad-band sounds add their own
     // scatter: their crossings follow whichever part of the band is strongest at the time.
     const int m = std::min(cycles - 2, 8);
-    const int kHz = static_cast<int>(
-        (s.KHz * (1000 + rng.Normal(s.ScatterPm) + rng.Normal(28 / m)) + 500) / 1000);
+    // One draw a statement: the order of two draws in one expression is the compiler's choice.
+    const int64_t scatter = rng.Normal(s.ScatterPm);
+    const int kHz = static_cast<int>((s.KHz * (1000 + scatter + rng.Normal(28 / m)) + 500) / 1000);
     const int endKHz = static_cast<int>((kHz * (1000 + rng.Normal(28)) + 500) / 1000);
     // The bandwidth byte: the spread of the counted periods, about 3 for every 10 % of
     // relative bandwidth; near the threshold noise widens it.

@@ -254,16 +254,21 @@ private:
             if (rng_.Chance(2, 3))
                 StartEpisode(snEngine, minutes, static_cast<int>(rng_.Uniform(50, 1000)), 0);
         }
-        if (!Episode(snSediment) && rng_.Chance(1, 900))
-            StartEpisode(snSediment, static_cast<int>(rng_.Uniform(2, 30)),
-                         static_cast<int>(rng_.Uniform(200, 1500)),
-                         static_cast<int>(rng_.Uniform(50, 110)));
-        if (!Episode(snRain) && rng_.Chance(1, 2500))
-            StartEpisode(snRain, static_cast<int>(rng_.Uniform(10, 120)),
-                         static_cast<int>(rng_.Uniform(100, 1200)), 0);
-        if (!Episode(snEngine) && rng_.Chance(1, 1500))
-            StartEpisode(snEngine, static_cast<int>(rng_.Uniform(3, 15)),
-                         static_cast<int>(rng_.Uniform(50, 1000)), 0);
+        // One draw an argument at most, the last argument's first: the order in which a call's
+        // arguments are worked out is the compiler's, and one seed makes one card everywhere.
+        if (!Episode(snSediment) && rng_.Chance(1, 900)) {
+            const int kHz = static_cast<int>(rng_.Uniform(50, 110));
+            const int rate = static_cast<int>(rng_.Uniform(200, 1500));
+            StartEpisode(snSediment, static_cast<int>(rng_.Uniform(2, 30)), rate, kHz);
+        }
+        if (!Episode(snRain) && rng_.Chance(1, 2500)) {
+            const int rate = static_cast<int>(rng_.Uniform(100, 1200));
+            StartEpisode(snRain, static_cast<int>(rng_.Uniform(10, 120)), rate, 0);
+        }
+        if (!Episode(snEngine) && rng_.Chance(1, 1500)) {
+            const int rate = static_cast<int>(rng_.Uniform(50, 1000));
+            StartEpisode(snEngine, static_cast<int>(rng_.Uniform(3, 15)), rate, 0);
+        }
         // The logger sways a little on its mooring.
         if (rng_.Chance(1, 8))
             scene_.angle = std::clamp(scene_.angle + static_cast<int>(rng_.Uniform(-1, 1)), 50, 90);

@@ -241,7 +241,7 @@ void TDisplayCommandRunner::SyncWithSession() {
     pascalsSeen_ = f.UsePascals;
     if (!resized && !filesChanged && !redraw && !axes && !pascals) return;
 
-    Run([=, this](TDisplayContext& c) {
+    Run([=](TDisplayContext& c) {
         TDisplaySession& s = c.s;
         if (s.OpenFileCount == 0) {
             ClearDisplayToButtonFace(c);
