@@ -2,8 +2,9 @@
 # Installs what is missing, then builds and runs every check:
 #   1. the core tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 #   2. a bounded fuzz run of every reader of outside input (ZEBO_FUZZ_SECONDS, default 60),
-#   3. the normal build and all tests (core, command line, window).
-# `scripts/test.sh --quick` runs step 3 only.
+#   3. the Release build and all tests (core, command line, window).
+# Every build here makes warnings errors (ZEBO_WERROR). `scripts/test.sh --quick` runs step 3
+# only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ jobs=$(nproc)
 if [ $quick -eq 0 ]; then
   echo "== sanitizer build and core tests"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEBO_SANITIZE=ON \
-    -DZEBO_BUILD_GUI=OFF >/dev/null
+    -DZEBO_BUILD_GUI=OFF -DZEBO_WERROR=ON >/dev/null
   cmake --build build-asan -j "$jobs"
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-asan -L core -j "$jobs" --output-on-failure >build-asan/ctest.log 2>&1; then
@@ -28,7 +29,7 @@ if [ $quick -eq 0 ]; then
   echo "== fuzzing"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DZEBO_FUZZ=ON -DZEBO_BUILD_GUI=OFF -DZEBO_BUILD_TESTS=OFF \
-    >/dev/null
+    -DZEBO_WERROR=ON >/dev/null
   cmake --build build-fuzz -j "$jobs"
   fuzzers=(build-fuzz/fuzz/fuzz_*)
   total=${ZEBO_FUZZ_SECONDS:-60}
@@ -48,7 +49,8 @@ if [ $quick -eq 0 ]; then
   done
 fi
 
-echo "== build and all tests"
-cmake -S . -B build -G Ninja >/dev/null
+# Release, the optimised build, so that CI checks it without a fourth build.
+echo "== Release build and all tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEBO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure

@@ -21,9 +21,7 @@ int TerminalWidth() {
 
 } // namespace
 
-TCliUi::TCliUi() : TCliUi(isatty(STDERR_FILENO) != 0) {}
-
-TCliUi::TCliUi(bool showBar) : showBar_(showBar) {}
+TCliUi::TCliUi() : showBar_(isatty(STDERR_FILENO) != 0) {}
 
 TCliUi::~TCliUi() {
     HideProgress();

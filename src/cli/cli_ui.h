@@ -16,7 +16,6 @@ namespace zebo::cli {
 class TCliUi : public TSilentUi {
 public:
     TCliUi(); // the bar when standard error is a terminal
-    explicit TCliUi(bool showBar);
     ~TCliUi() override;
 
     TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer defaultAnswer) override;
