@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the header and record decoders as a data file of each type.
 #include "core/datafiles/header.h"
 #include "core/datafiles/header_fields.h"
-#include "core/datafiles/records.h"
+#include "core/datafiles/zb1_format.h"
+#include "core/datafiles/zb2_format.h"
+#include "core/datafiles/zb3_format.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t cls = RecordClass(rec, static_cast<int>(recBytes));
         if (cls == rcMinute) {
             sink = sink + DecodeMinuteRec(rec, type, version).NClxInMin;
+            // The train finder reads a ZB2 minute record whole.
+            if (type == ftZB2) sink = sink + static_cast<size_t>(DecodeZB2MinuteRec(rec).NClxInMin);
         } else if (cls < rcDeleted) {
             switch (type) {
             case ftZB1: sink = sink + DecodeZB1Click(rec).Time; break;

@@ -5,7 +5,7 @@
 #include "core/detector/pulse_intervals.h"
 #include "core/detector/zb2_records.h"
 
-#include "core/shell/big_endian.h"
+#include "core/datafiles/zb2_format.h"
 #include "core/shell/logger_values.h"
 
 #include <algorithm>
@@ -33,13 +33,14 @@ void TBandAnalysis::SetUpClicks(const std::vector<TMinuteClick>& clicks) {
         TClkRec2& c = clk_[i];
         c = TClkRec2{};
         c.time = std::max<int32_t>(1, clicks[i].Time);
-        c.nCyc = c.NcycMax = r[3];
-        c.BW = r[4];
-        c.avF = r[5];
-        c.endF = r[6];
-        c.Pmax = r[7];
+        c.nCyc = c.NcycMax = r[zb1::kNcyc];
+        c.BW = r[zb1::kBW];
+        c.avF = r[zb1::kKHz];
+        c.endF = r[zb1::kEndFreq];
+        c.Pmax = r[zb1::kMaxPk];
         c.CycDivSPL = 32 * c.nCyc / std::max(1, c.Pmax);
-        c.Envelope = EnvelopeCode(settings_.StructureCode, r[8], r[9], c.Pmax);
+        c.Envelope =
+            EnvelopeCode(settings_.StructureCode, r[zb1::kEnvelope], r[zb1::kClass], c.Pmax);
         for (TClusterView& v : c.Clstr) v.cPmax = c.Pmax;
     }
 }
@@ -98,21 +99,21 @@ void TBandAnalysis::FinishMinuteRecord(int n, int64_t cycleMeasure, uint8_t* m) 
 
     const int ownSonar0 = sonar[0];
     const int byte17 = std::min(255, file_.PrevSonar ? std::max(1, ownSonar0) : ownSonar0);
-    m[17] = static_cast<uint8_t>(byte17);
-    m[18] = static_cast<uint8_t>(16 * std::min(15, sonar[2]) + std::min(15, sonar[1]));
-    m[19] = static_cast<uint8_t>(16 * std::min(15, sonar[4]) + std::min(15, sonar[3]));
+    m[zb2::kMinSonar0] = static_cast<uint8_t>(byte17);
+    m[zb2::kMinSonar12] = zb2::SonarPairByte(std::min(15, sonar[1]), std::min(15, sonar[2]));
+    m[zb2::kMinSonar34] = zb2::SonarPairByte(std::min(15, sonar[3]), std::min(15, sonar[4]));
     if (ownSonar0 >= 1 && file_.PrevByte17 == 0) file_.SonarStarts.push_back(file_.MinuteIndex - 1);
 
     // Sediment transport noise: many clicks, steady in time and quiet, with no sonar in a band.
-    if (n > 200 && m[18] == 0 && m[19] == 0 &&
+    if (n > 200 && m[zb2::kMinSonar12] == 0 && m[zb2::kMinSonar34] == 0 &&
         ((dist_.V < 16 && dist_.A < 25) || static_cast<int64_t>(dist_.V) * dist_.A < 300))
-        m[21] = static_cast<uint8_t>(std::clamp(dist_.P, 0, 255));
+        m[zb2::kMinSedNoiseKHz] = static_cast<uint8_t>(std::clamp(dist_.P, 0, 255));
 
     for (size_t j = 0; j < 5; ++j) {
-        m[26 + j] = static_cast<uint8_t>(std::clamp(table_[j].GapsBand, 0, 255));
-        m[31 + j] = PackByte(table_[j].Nclstrs);
+        m[zb2::kMinGapsBand + j] = static_cast<uint8_t>(std::clamp(table_[j].GapsBand, 0, 255));
+        m[zb2::kMinNclstrs + j] = PackByte(table_[j].Nclstrs);
     }
-    m[0] = static_cast<uint8_t>(choice_.Count);
+    m[zb2::kMinNofBands] = static_cast<uint8_t>(choice_.Count);
     if (maxExcess + maxScore >= 1) ++file_.SonarMinutes;
     file_.PrevSonar = ownSonar0 >= 1;
     file_.PrevByte17 = byte17;
@@ -126,12 +127,12 @@ void TBandAnalysis::AnalyseMinute(const uint8_t* zb1Minute, const std::vector<TM
     uint8_t* m = out.data();
 
     // Minute record basics.
-    m[3] = zb1Minute[3];
-    m[4] = zb1Minute[4];
-    m[5] = zb1Minute[5];
-    PutBE16(m + 7,
-            static_cast<uint32_t>(n == settings_.FileClickLimit ? 65'535 : std::min(n, 65'535)));
-    m[39] = 254;
+    m[zb2::kMinDegC] = zb1Minute[zb1::kMinDegC];
+    m[zb2::kMinAngleN] = zb1Minute[zb1::kMinAngleN];
+    m[zb2::kMinNoise] = zb1Minute[zb1::kMinNoise];
+    zb2::PutMinNClx(
+        m, static_cast<uint32_t>(n == settings_.FileClickLimit ? 65'535 : std::min(n, 65'535)));
+    m[zb2::kClass] = rcMinute;
     ResetBandTable(table_);
     choice_ = TBandChoice{};
     if (n < 5) {
@@ -157,11 +158,12 @@ void TBandAnalysis::AnalyseMinute(const uint8_t* zb1Minute, const std::vector<TM
         ampSum += c.Pmax;
     }
     table_[0].AmpSum = ampSum;
-    m[1] = static_cast<uint8_t>(std::min<int64_t>(255, ampSum / n));
+    m[zb2::kMinMeanAmplitude] = static_cast<uint8_t>(std::min<int64_t>(255, ampSum / n));
     const int32_t lastTime = clk_.back().time;
-    if (cutShort) m[6] = static_cast<uint8_t>(std::clamp(lastTime / 65'536, 1, 255));
+    if (cutShort)
+        m[zb2::kMinLastClkTime] = static_cast<uint8_t>(std::clamp(lastTime / 65'536, 1, 255));
     for (int i = 0; i <= choice_.Count; ++i)
-        m[12 + i] = static_cast<uint8_t>(BandKHzByte(table_[static_cast<size_t>(i)]));
+        m[zb2::kMinBandKHz + i] = static_cast<uint8_t>(BandKHzByte(table_[static_cast<size_t>(i)]));
 
     const int32_t minuteEnd = cutShort ? lastTime : kMinuteTicks;
     for (int j = 0; j <= choice_.Count; ++j)

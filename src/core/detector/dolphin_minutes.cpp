@@ -3,7 +3,7 @@
 #include "core/detector/zb3_records.h"
 #include "core/detector/zb3_statistics.h"
 
-#include "core/shell/logger_values.h"
+#include "core/datafiles/zb3_format.h"
 
 #include <algorithm>
 #include <bitset>
@@ -47,30 +47,32 @@ bool IsCetacean(int sp) {
 
 // Lowers the records of one minute block; true when any changed.
 bool LowerMinute(std::vector<uint8_t>& block, TZB3Statistics& statistics, TLoweredClicks& lowered) {
-    constexpr size_t kRec = 40;
+    using namespace zb3;
+    constexpr size_t kRec = kRecBytes;
     bool changed = false;
-    const bool sedMinute = block.size() >= kRec && block[21] != 0;
+    const bool sedMinute = block.size() >= kRec && block[kMinSedNoiseKHz] != 0;
     std::bitset<128> hiTrains;
     int64_t hiClicks = 0;
     for (size_t p = kRec; p + kRec <= block.size(); p += kRec) {
         uint8_t* r = block.data() + p;
-        if (r[39] < 5 || r[39] > 127) continue;
-        const int q = r[36] & 3;
-        const int sp = (r[36] >> 4) & 7;
-        const int wut = r[34] & 127;
+        if (!IsTrainClass(r[kTrainNumber])) continue;
+        const int q = Qn(r);
+        const int sp = SpClass(r);
+        const int wut = WUTrisk(r);
         if (sp == kSpNN && wut == 0 && q >= 2) {
-            r[36] = static_cast<uint8_t>(r[36] - 1);
+            // One quality class lower: Qn is the low bits of its byte.
+            r[kQuality] = static_cast<uint8_t>(r[kQuality] - 1);
             changed = true;
             lowered.CetClicksByQ[static_cast<size_t>(q)] -= 1;
             lowered.CetClicksByQ[static_cast<size_t>(q - 1)] += 1;
             if (q == 2) lowered.ModHiNN -= 1;
-            if (q == 3) hiTrains.set(r[39]);
+            if (q == 3) hiTrains.set(r[kTrainNumber]);
             statistics.LowerNNClick(q, sedMinute);
         }
-        if (IsCetacean((r[36] >> 4) & 7) && wut == 0 && (r[36] & 3) == 3) ++hiClicks;
+        if (IsCetacean(SpClass(r)) && wut == 0 && Qn(r) == 3) ++hiClicks;
     }
     for (size_t n = 0; n < hiTrains.count(); ++n) statistics.LowerHiNNTrain();
-    if (changed) block[10] = hiClicks >= 1 ? PackByte(hiClicks) : 0;
+    if (changed) block[kMinCetHiClx] = PackedCount(hiClicks);
     return changed;
 }
 

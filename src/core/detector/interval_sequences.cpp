@@ -5,6 +5,7 @@
 // candidate; (6) the next sequence. Pass B is pass A with a floor of 50 under the threshold.
 
 #include "core/detector/interval_sequences.h"
+#include "core/datafiles/zb2_format.h"
 
 #include "core/detector/tda_click.h"
 
@@ -22,18 +23,19 @@ struct TPassResult {
 class TSequencePass {
 public:
     TSequencePass(const TFinderMinute& m, int band, bool passB)
-        : m_(m), band_(band), k_(BandBlockOffset(band)), passB_(passB), E_(m.BlockLen - 80) {}
+        : m_(m), band_(band), k_(zb2::BlockOffset(band)), passB_(passB),
+          E_(m.BlockLen - 2 * zb2::kRecBytes) {}
 
     TPassResult Run();
 
 private:
-    bool OfBand(int32_t p) const { return band_ == 0 || (m_.Rec(p)[38] & 127) == band_; }
-    int CStatus(int32_t p) const { return m_.Rec(p)[k_ + 13]; }
+    bool OfBand(int32_t p) const { return band_ == 0 || (m_.Rec(p)[zb2::kBandN] & 127) == band_; }
+    int CStatus(int32_t p) const { return m_.Rec(p)[k_ + zb2::kStatus]; }
     bool Skippable(int32_t p) const { return CStatus(p) < 2 && OfBand(p); }
     bool Candidate(int32_t p) const { return CStatus(p) >= 2 && OfBand(p); }
-    int CPmax(int32_t p) const { return m_.Rec(p)[k_ + 12]; }
+    int CPmax(int32_t p) const { return m_.Rec(p)[k_ + zb2::kPmax]; }
     int H(int32_t p) const {
-        const int pmax = m_.Rec(p)[7];
+        const int pmax = m_.Rec(p)[zb2::kMaxPk];
         return pmax - pmax / 4;
     }
     // The threshold a sequence's clicks must reach after click p.
@@ -107,7 +109,7 @@ int CountIntervalSequences(const TFinderMinute& m, int band) {
 
 bool AnalyseMinuteIntervalSequences(TFinderMinute& m, const std::string& shortName,
                                     std::string& error) {
-    const int bands = m.Buf[0];
+    const int bands = m.Buf[zb2::kMinNofBands];
     if (bands > 4) {
         error = shortName + "\t" + std::to_string(m.Index) + "\t" + std::to_string(bands);
         return false;

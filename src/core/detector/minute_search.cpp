@@ -4,6 +4,7 @@
 // the pass; after the band its quality ratio is kept.
 
 #include "core/detector/minute_search.h"
+#include "core/datafiles/zb2_format.h"
 
 #include <algorithm>
 
@@ -13,13 +14,13 @@ namespace {
 
 void RunPass(TFinderMinute& m, const TTrackingParams& params, TTrainTracker& tracker) {
     const int band = m.Band;
-    const int k = BandBlockOffset(band);
+    const int k = zb2::BlockOffset(band);
     const int recordEnd = m.BlockLen - kZB2RecBytes;
     tTDAClk click;
     for (int32_t p = kZB2RecBytes; p <= recordEnd; p += kZB2RecBytes) {
         const uint8_t* r = m.Rec(p);
-        if (band > 0 && r[38] != band) continue;
-        const int cStatus = r[k + 13];
+        if (band > 0 && r[zb2::kBandN] != band) continue;
+        const int cStatus = r[k + zb2::kStatus];
         if (cStatus < 2 || (params.ExcludeFreeRangers && cStatus == 2)) continue;
         DecodeTDAClk(r, p, band, click, m.EnvelopeOf.data());
         if (click.Time < kMinuteTickCount) tracker.Trfdr(click);

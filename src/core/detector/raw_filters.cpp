@@ -1,6 +1,6 @@
 #include "core/detector/raw_filters.h"
 
-#include "core/shell/big_endian.h"
+#include "core/datafiles/zb1_format.h"
 #include "core/shell/logger_values.h"
 
 #include <algorithm>
@@ -24,9 +24,9 @@ TRawFilters::TRawFilters(const TRawFilterBoxes& b) : on_(FiltersOn(b)) {
 
 bool TRawFilters::Passes(const uint8_t* r) const {
     if (!on_) return true;
-    const int ncyc = r[3];
-    const int kHz = r[5];
-    const int amp = r[7];
+    const int ncyc = r[zb1::kNcyc];
+    const int kHz = r[zb1::kKHz];
+    const int amp = r[zb1::kMaxPk];
     return amp > splMinMinus1_ && ncyc > ncycMinMinus1_ && kHz > kHzMinMinus1_ &&
            kHz < kHzMaxPlus1_ && amp / 2 + ncyc > weak_;
 }
@@ -45,7 +45,7 @@ void FilterMinuteClicks(const TRawFilters& filters, const uint8_t* records, int 
         if (!filters.Passes(r)) continue;
         TMinuteClick& c = out.emplace_back();
         std::memcpy(c.Rec.data(), r, c.Rec.size());
-        c.Time = ClickStartTime(BE24(r), r[3], r[5]);
+        c.Time = ClickStartTime(zb1::Time(r), r[zb1::kNcyc], r[zb1::kKHz]);
     }
 }
 

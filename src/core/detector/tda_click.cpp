@@ -1,6 +1,6 @@
 #include "core/detector/tda_click.h"
 
-#include "core/shell/logger_values.h"
+#include "core/datafiles/zb2_format.h"
 
 #include <algorithm>
 
@@ -8,39 +8,41 @@ namespace zebo {
 
 void DecodeTDAClk(const uint8_t* r, int32_t posn, int band, tTDAClk& k,
                   const TEnvelopeHalves* envelopeOf) {
-    const int b = BandBlockOffset(band);
-    k.Time = (int32_t{r[0]} << 16) | (int32_t{r[1]} << 8) | r[2];
+    using namespace zb2;
+    const uint8_t* b = r + BlockOffset(band);
+    k.Time = static_cast<int32_t>(Time(r));
     k.ArrPosn = posn;
-    k.Ncyc = r[3];
-    k.sentBW = std::min<int32_t>(15, r[4]);
-    k.avF = r[5];
-    k.EndF = r[6];
-    k.Pmax = r[7];
+    k.Ncyc = r[kNcyc];
+    k.sentBW = std::min<int32_t>(15, r[kBW]);
+    k.avF = r[kKHz];
+    k.EndF = r[kEndFreq];
+    k.Pmax = r[kMaxPk];
+    const uint8_t envelope = r[kEnvelope];
     if (envelopeOf != nullptr) {
-        k.Slope5 = envelopeOf[r[8]].Slope5;
-        k.SlopeMax = envelopeOf[r[8]].SlopeMax;
+        k.Slope5 = envelopeOf[envelope].Slope5;
+        k.SlopeMax = envelopeOf[envelope].SlopeMax;
     } else {
-        k.Slope5 = r[8] & 15;
-        k.SlopeMax = r[8] >> 4;
+        k.Slope5 = envelope & 15;
+        k.SlopeMax = envelope >> 4;
     }
     k.CycDvSPL = k.Ncyc * 32 / std::max(k.Pmax, 1);
-    k.NinClstr = r[b];
-    k.Cslope = r[b + 1];
-    k.UPsteps = r[b + 2] & 31;
-    k.cFusedClks = r[b + 2] >> 5;
-    k.ClDur = UnpackByte(r[b + 3]);
-    k.MxCycDvSPL = r[b + 4];
-    k.cF105m = r[b + 5] & 15;
-    k.cF120p = r[b + 5] >> 4;
-    k.Fmin = r[b + 6];
-    k.Fmax = r[b + 7];
-    k.nCycFused = r[18];
-    k.cPkSum = UnpackByte(r[b + 9]);
-    k.PreICI = UnpackByte(r[b + 10]) * 16;
-    k.Pmin = r[b + 11];
-    k.cPmax = r[b + 12];
-    k.cStatus = r[b + 13];
-    k.Status = r[39];
+    k.NinClstr = b[kNinClstr];
+    k.Cslope = b[kSlope];
+    k.UPsteps = UPsteps(b);
+    k.cFusedClks = FusedClks(b);
+    k.ClDur = Duration(b);
+    k.MxCycDvSPL = b[kMxCycDvSPL];
+    k.cF105m = F105m(b);
+    k.cF120p = F120p(b);
+    k.Fmin = b[kFmin];
+    k.Fmax = b[kFmax];
+    k.nCycFused = r[kNCycFused];
+    k.cPkSum = PkSum(b);
+    k.PreICI = PreICI16(b) * 16;
+    k.Pmin = b[kPmin];
+    k.cPmax = b[kPmax];
+    k.cStatus = b[kStatus];
+    k.Status = r[kClass];
     k.cFrange = k.Fmax - k.Fmin;
     k.GoodUpStep = k.UPsteps > k.NinClstr / 16 + 4;
     k.FnbCount = 0;

@@ -18,6 +18,8 @@
 #include "core/detector/zb2_maker.h"
 #include "core/detector/zb3_output.h"
 
+#include "core/datafiles/zb3_format.h"
+
 #include "core/shell/file_system.h"
 #include "core/shell/minute_time.h"
 #include "core/slots/slot_state.h"
@@ -108,7 +110,8 @@ bool TFileFinder::ReadBlock(int64_t from, int64_t to) {
     const TIoStatus s = zb2_.ReadAt(from, minute_.Buf.data(), static_cast<size_t>(len), got);
     // A block that does not start with a minute record means an index that does not fit the
     // file; its bytes are not taken for clicks.
-    if (!s.Ok() || got != static_cast<size_t>(len) || minute_.Buf[39] != 254) return false;
+    if (!s.Ok() || got != static_cast<size_t>(len) || minute_.Buf[zb2::kClass] != rcMinute)
+        return false;
     minute_.BlockLen = static_cast<int32_t>(len);
     bytesRead_ += len;
     return true;
@@ -134,10 +137,12 @@ void TFileFinder::StartMinute(int64_t index) {
     ReadMinuteBandValues(m, in_.Params.SuppressBanding, sonarStart);
     grader_.StartMinute(m, env_);
 
-    out_.Statistics.AddMinute(m.Number, m.N, m.Buf[3], m.Buf[4], m.SedKHZ != 0, m.MnSonarRisk);
+    out_.Statistics.AddMinute(m.Number, m.N, m.Buf[zb2::kMinDegC], m.Buf[zb2::kMinAngleN],
+                              m.SedKHZ != 0, m.MnSonarRisk);
     dolphins_.StartMinute();
-    // Bytes 26..31 hold sightings in a ZB3 minute record.
-    std::fill(m.Buf.begin() + 26, m.Buf.begin() + 32, uint8_t{0});
+    // The ZB3 minute record holds sightings where the ZB2 one has its gaps and clusters.
+    const auto sighted = m.Buf.begin() + zb3::kMinSightedSp;
+    std::fill(sighted, sighted + zb3::kMinSightedSpCount, uint8_t{0});
 }
 
 bool TFileFinder::ProcessMinute() {
@@ -164,8 +169,8 @@ bool TFileFinder::ProcessMinute() {
     zb3Minutes_.push_back(zb3_.Position());
     if (!zb3_.Write(m.Buf.data(), kZB2RecBytes)) return false;
     for (int32_t p = kZB2RecBytes; p + kZB2RecBytes <= m.BlockLen; p += kZB2RecBytes) {
-        const uint8_t cls = m.Buf[static_cast<size_t>(p) + 39];
-        if (cls >= 5 && cls <= 127 && !zb3_.Write(m.Rec(p), kZB2RecBytes)) return false;
+        const uint8_t cls = m.Rec(p)[zb3::kTrainNumber];
+        if (zb3::IsTrainClass(cls) && !zb3_.Write(m.Rec(p), kZB2RecBytes)) return false;
     }
     dolphins_.EndMinute(m.Index);
     m.PrevLastClkHigh = m.N >= 1 ? m.TimeAt(m.BlockLen - kZB2RecBytes) >> 16 : 0;

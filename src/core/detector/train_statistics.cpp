@@ -1,4 +1,5 @@
 #include "core/detector/train_statistics.h"
+#include "core/datafiles/zb2_format.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,7 @@ int32_t ClickRecordPosn(const TC2rec& t, int c) {
 }
 
 bool InBand(const TFinderMinute& m, int32_t posn, int band) {
-    return band <= 0 || m.Rec(posn)[38] == band;
+    return band <= 0 || m.Rec(posn)[zb2::kBandN] == band;
 }
 
 // The largest step between neighbouring records from each click to the next.
@@ -36,13 +37,13 @@ void Gaps(TC2rec& t, const TFinderMinute& m, int n) {
     t.tGapsFraction = static_cast<int32_t>(16 * sum / span);
 }
 
-// Band-0 cluster slopes (byte 11) above 1: how many, the mode, and the value above which a
+// Band-0 cluster slopes above 1: how many, the mode, and the value above which a
 // quarter of the train's clicks lie.
 void CslopeDistribution(TC2rec& t, const TFinderMinute& m, int n) {
     std::array<int32_t, 128> hist{};
     int32_t count = 0;
     for (int c = 1; c <= n; ++c) {
-        const int v = m.Rec(ClickRecordPosn(t, c))[11];
+        const int v = m.Rec(ClickRecordPosn(t, c))[zb2::kBand0Block + zb2::kSlope];
         if (v <= 1) continue;
         ++count;
         ++hist[static_cast<size_t>(std::min(v, 127))];
@@ -121,11 +122,11 @@ void ModalFrequencies(TC2rec& t, const TFinderMinute& m, int n) {
     const int32_t first = ClickRecordPosn(t, 1);
     const int32_t last = ClickRecordPosn(t, n);
     for (int32_t r = first; r <= last; r += kZB2RecBytes)
-        if (InBand(m, r, t.BandN)) ++all[static_cast<size_t>(m.Rec(r)[5] / 2)];
+        if (InBand(m, r, t.BandN)) ++all[static_cast<size_t>(m.Rec(r)[zb2::kKHz] / 2)];
     for (int c = 1; c <= n; ++c) {
         const uint8_t* rec = m.Rec(ClickRecordPosn(t, c));
-        ++sent[static_cast<size_t>(rec[5] / 2)];
-        ++end[static_cast<size_t>(rec[6] / 2)];
+        ++sent[static_cast<size_t>(rec[zb2::kKHz] / 2)];
+        ++end[static_cast<size_t>(rec[zb2::kEndFreq] / 2)];
     }
     const TModalFrequency a = ModalFrequency(all.data(), 6);
     const TModalFrequency s = ModalFrequency(sent.data(), 6);

@@ -3,6 +3,7 @@
 // counts; (8) the administrator's list of good trains; (9) the slot is cleared.
 
 #include "core/detector/train_writer.h"
+#include "core/datafiles/zb3_format.h"
 
 #include "core/slots/slot_state.h"
 
@@ -35,7 +36,7 @@ TZB3TrainAttributes Attributes(const TC2rec& t, int trainNumber) {
 }
 
 bool WrittenThisMinute(const uint8_t* rec) {
-    return rec[39] >= 5 && rec[39] <= 127;
+    return zb3::IsTrainClass(rec[zb3::kTrainNumber]);
 }
 
 void AddFalseGdsLine(TSlotState& session, const TC2rec& t) {
@@ -59,7 +60,7 @@ void WriteTrain(TC2rec& t, TFinderMinute& m, TTrainNumbers& numbers, TZB3Statist
         uint8_t* rec = m.Rec(RecordPosn(entry));
         // A record already written by another train of the minute keeps that train.
         if (WrittenThisMinute(rec)) continue;
-        if (t.Qclass > 1 && t.SpClass == spNBHF) statistics.AddNBHFClick(rec[5]);
+        if (t.Qclass > 1 && t.SpClass == spNBHF) statistics.AddNBHFClick(rec[zb2::kKHz]);
         StoreZB3TrainAttributes(rec, a, IsVirtualPosn(entry));
     }
     const bool cetacean = t.SpClass == spNBHF || t.SpClass == spNN;

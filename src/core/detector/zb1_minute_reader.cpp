@@ -1,6 +1,6 @@
 #include "core/detector/zb1_minute_reader.h"
 
-#include "core/datafiles/file_format.h"
+#include "core/datafiles/zb1_format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,10 +50,10 @@ bool TZB1MinuteReader::Next(TZB1Minute& m, TIoStatus& status) {
         return false;
     }
     if (first == rcMinute)
-        std::memcpy(m.MinuteRec.data(), Peek(), 10);
+        std::memcpy(m.MinuteRec.data(), Peek(), zb1::kRecBytes);
     else if (!first_)
         return false; // cannot happen: every minute ends at the next minute record
-    m.MinuteRec[9] = rcMinute;
+    m.MinuteRec[zb1::kClass] = rcMinute;
     first_ = false;
     pos_ += rb;
     consumed_ += recBytes_;

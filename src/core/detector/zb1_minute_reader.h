@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datafiles/zb1_format.h"
 #include "core/shell/binary_file.h"
 
 #include <array>
@@ -13,7 +14,7 @@ namespace zebo {
 // classes no writer uses are left out), with the number of records of its block.
 struct TZB1Minute {
     int64_t Position = 0; // of the minute record
-    std::array<uint8_t, 10> MinuteRec{};
+    std::array<uint8_t, zb1::kRecBytes> MinuteRec{};
     std::vector<uint8_t> Clicks; // RecBytes each
     int ClickCount = 0;
     int BlockRecords = 0; // the minute record and everything up to the next minute

@@ -7,10 +7,11 @@
 #include "core/detector/zb2_header.h"
 
 #include "core/datafiles/minute_map_file.h"
+#include "core/datafiles/zb1_format.h"
 #include "core/shell/file_system.h"
 #include "core/shell/logger_values.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -173,7 +174,7 @@ TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params
         map.AddMinute(out.Position());
         FilterMinuteClicks(filters, minute.Clicks.data(), minute.ClickCount, src.Geometry.RecBytes,
                            clicks);
-        const int angle = minute.MinuteRec[4];
+        const int angle = minute.MinuteRec[zb1::kMinAngleN];
         if (angle >= src.SwitchNmin && angle <= src.SwitchNmax) ++result.LoggingMinutes;
         const bool cutShort = minute.BlockRecords > src.FileClickLimit - 4;
         analysis.AnalyseMinute(minute.MinuteRec.data(), clicks, cutShort, minuteOut);

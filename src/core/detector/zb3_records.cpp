@@ -1,8 +1,7 @@
 #include "core/detector/zb3_records.h"
 
 #include "core/datafiles/file_format.h"
-#include "core/shell/big_endian.h"
-#include "core/shell/logger_values.h"
+#include "core/datafiles/zb3_format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,32 +16,34 @@ uint8_t Clamp255(int v) {
 
 uint8_t ZB3ClassByte(const TZB3TrainAttributes& t) {
     const int sp = t.SpClass == kSpSonarRisk ? kSpUnClassed : std::clamp(t.SpClass, 0, 7);
-    return static_cast<uint8_t>((t.Qclass & 3) + (t.rateQ ? 4 : 0) + (t.spQ ? 8 : 0) + 16 * sp);
+    return zb3::QualityByte(t.Qclass, t.rateQ, t.spQ, sp);
 }
 
 void StoreZB3TrainAttributes(uint8_t* rec, const TZB3TrainAttributes& t, bool virtualClick) {
+    using namespace zb3;
     if (t.BandN > 0) {
-        std::memmove(rec + 10, rec + 24, 13);
-        std::memset(rec + 24, 0, 13);
+        std::memmove(rec + kClusterBlock, rec + zb2::kOwnBlock, kClusterBlockBytes);
+        std::memset(rec + zb2::kOwnBlock, 0, kClusterBlockBytes);
     }
-    rec[23] = t.Nin >= 1 ? PackByte(t.Nin) : 0;
-    rec[24] = Clamp255(t.allFmodeF);
-    PutBE16(rec + 25, static_cast<uint32_t>(std::clamp(t.PRF, 0, 0xFFFF)));
-    for (size_t i = 0; i < 4; ++i) rec[27 + i] = Clamp255(t.GdID[i]);
-    rec[31] = Clamp255(t.Gd);
-    rec[32] = Clamp255(t.Bad);
-    rec[33] = Clamp255(t.MnPk);
-    rec[34] = static_cast<uint8_t>(std::clamp(t.WUTriskN, 0, 3));
-    rec[35] = static_cast<uint8_t>((std::clamp(t.BandN, 0, 127)) + (virtualClick ? 128 : 0));
-    rec[36] = ZB3ClassByte(t);
-    rec[37] = Clamp255(t.TrainSpN);
-    rec[38] = Clamp255(t.EncSpN);
-    rec[39] = static_cast<uint8_t>(std::clamp(t.TrainNumber, 5, 127));
+    rec[kNinTrain] = PackedCount(t.Nin);
+    rec[kModeKHz] = Clamp255(t.allFmodeF);
+    PutPRF(rec, static_cast<uint32_t>(std::clamp(t.PRF, 0, 0xFFFF)));
+    for (size_t i = 0; i < 4; ++i) rec[kTrainId + i] = Clamp255(t.GdID[i]);
+    rec[kEncScore] = Clamp255(t.Gd);
+    rec[kSpQscore] = Clamp255(t.Bad);
+    rec[kAvSPL] = Clamp255(t.MnPk);
+    rec[kWUTrisk] = static_cast<uint8_t>(std::clamp(t.WUTriskN, 0, 3));
+    rec[kBandN] = FlagByte(std::clamp(t.BandN, 0, 127), virtualClick);
+    rec[kQuality] = ZB3ClassByte(t);
+    rec[kTrnSpN] = Clamp255(t.TrainSpN);
+    rec[kEncSpN] = Clamp255(t.EncSpN);
+    rec[kTrainNumber] =
+        static_cast<uint8_t>(std::clamp(t.TrainNumber, kFirstTrainNumber, kLastTrainNumber));
 }
 
 void SetZB3MinuteCetaceanCounts(uint8_t* m, int64_t hiClicks, int64_t allClicks) {
-    m[10] = hiClicks >= 1 ? PackByte(hiClicks) : 0;
-    m[11] = allClicks >= 1 ? PackByte(allClicks) : 0;
+    m[zb3::kMinCetHiClx] = zb3::PackedCount(hiClicks);
+    m[zb3::kMinCetAllClx] = zb3::PackedCount(allClicks);
 }
 
 THeader MakeZB3Header(const THeader& zb2Header, const TSonarRules& rules) {

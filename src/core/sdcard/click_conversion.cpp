@@ -79,10 +79,11 @@ void ConvertRawClick(const uint8_t* s, int nextAmplitude, int generation, uint8_
 }
 
 void ConvertMinuteMarker(const uint8_t* m, uint8_t* out) {
-    for (int i = 0; i < kRawClickBytes; ++i) out[i] = 0;
-    out[3] = m[4];
-    out[4] = m[5];
-    out[9] = kMarkerByte;
+    static_assert(kRawClickBytes == zb1::kRecBytes);
+    for (int i = 0; i < zb1::kRecBytes; ++i) out[i] = 0;
+    out[zb1::kMinDegC] = m[4];
+    out[zb1::kMinAngleN] = m[5];
+    out[zb1::kClass] = rcMinute;
 }
 
 } // namespace zebo

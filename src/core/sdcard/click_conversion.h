@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/datafiles/zb1_format.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,18 +48,20 @@ inline void ConvertRawClick(const TConversionTables& t, const uint8_t* s, int ne
     const int amp = s[7] == 0 ? 1 : s[7];
     const auto g = static_cast<size_t>(generation);
     const int highFrom = g == 1 ? s[8] : s[9];
-    out[0] = s[0];
-    out[1] = s[1];
-    out[2] = s[2];
-    out[3] = static_cast<uint8_t>(n);
-    out[4] = s[4] & 31;
-    out[5] = f == TConversionTables::kNoFrequency ? endF : static_cast<uint8_t>(f);
-    out[6] = s[6] == 0 ? 10 : endF;
-    out[7] =
+    // The raw click's tick is the ZB1 time as it stands.
+    out[zb1::kTime + 0] = s[0];
+    out[zb1::kTime + 1] = s[1];
+    out[zb1::kTime + 2] = s[2];
+    out[zb1::kNcyc] = static_cast<uint8_t>(n);
+    out[zb1::kBW] = s[4] & 31;
+    out[zb1::kKHz] = f == TConversionTables::kNoFrequency ? endF : static_cast<uint8_t>(f);
+    out[zb1::kEndFreq] = s[6] == 0 ? 10 : endF;
+    out[zb1::kMaxPk] =
         static_cast<uint8_t>(amp == 255 && nextAmplitude >= 0 && nextAmplitude != 255 ? 254 : amp);
-    out[8] = static_cast<uint8_t>(t.EnvLow[g][static_cast<size_t>(s[8] << 8 | s[9])] |
-                                  t.EnvHigh[g][static_cast<size_t>(amp << 8 | highFrom)]);
-    out[9] = f == 200 ? 1 : 0;
+    out[zb1::kEnvelope] =
+        static_cast<uint8_t>(t.EnvLow[g][static_cast<size_t>(s[8] << 8 | s[9])] |
+                             t.EnvHigh[g][static_cast<size_t>(amp << 8 | highFrom)]);
+    out[zb1::kClass] = f == 200 ? 1 : 0;
 }
 void ConvertRawClick(const uint8_t* s, int nextAmplitude, int generation, uint8_t* out);
 

@@ -1,7 +1,6 @@
 #include "core/sdcard/zb1_output.h"
 
-#include "core/datafiles/file_format.h"
-#include "core/datafiles/records.h"
+#include "core/datafiles/zb1_format.h"
 #include "core/shell/file_system.h"
 
 #include <array>

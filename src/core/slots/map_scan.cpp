@@ -1,6 +1,7 @@
 #include "core/slots/map_scan.h"
 
 #include "core/datafiles/file_rec.h"
+#include "core/datafiles/zb1_format.h"
 
 #include "core/shell/big_endian.h"
 #include "core/slots/slot_state.h"
@@ -115,7 +116,7 @@ TIoStatus ScanMinuteIndex(TSlotState& s, UserInterface& ui, int slot, TMapScan& 
             !io.Ok())
             return io;
     }
-    scan.LoggingMins = InSwitchRange(f, first[4]) ? 1 : 0;
+    scan.LoggingMins = InSwitchRange(f, first[zb1::kMinAngleN]) ? 1 : 0;
 
     try {
         const int64_t span = f.LastLoggedMin - f.FirstLoggedMin;
@@ -149,7 +150,7 @@ TIoStatus ScanMinuteIndex(TSlotState& s, UserInterface& ui, int slot, TMapScan& 
                     EnsureEntries(f, f.MinStartsWritten);
                     f.MinStarts[static_cast<size_t>(f.MinStartsWritten)] = blockPos + i;
                     ++f.MinStartsWritten;
-                    if (InSwitchRange(f, r[4])) ++scan.LoggingMins;
+                    if (InSwitchRange(f, r[zb1::kMinAngleN])) ++scan.LoggingMins;
                 } else if (c == 255) {
                     EnsureEntries(f, f.MinStartsWritten);
                     f.MinStarts[static_cast<size_t>(f.MinStartsWritten)] = blockPos + i;

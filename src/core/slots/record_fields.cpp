@@ -4,9 +4,8 @@
 #include "core/slots/record_reader.h"
 
 #include "core/datafiles/file_rec.h"
+#include "core/datafiles/zb3_format.h"
 
-#include "core/shell/big_endian.h"
-#include "core/shell/logger_values.h"
 #include "core/slots/slot_state.h"
 #include "core/shell/text_helpers.h"
 #include "core/shell/user_interface.h"
@@ -17,13 +16,6 @@
 namespace zebo {
 
 namespace {
-
-inline int Lo4(uint8_t b) {
-    return b & 15;
-}
-inline int Hi4(uint8_t b) {
-    return b >> 4;
-}
 
 void ReportBandError(TSlotState& s, UserInterface& ui, TFileRec& f) {
     if (f.RecordClassErrorFound) return;
@@ -36,91 +28,96 @@ void ReportBandError(TSlotState& s, UserInterface& ui, TFileRec& f) {
 // Cluster values of the older ZB2/ZB3 records (ZB3version 0 or 1).
 void DecodeOlderClusterFields(TFileRec& f, const uint8_t* r) {
     tClk& c = f.NrClk;
-    c.NinClstr = 1 << Lo4(r[9]);
-    c.cDur = Lo4(r[10]) << Hi4(r[10]);
-    c.Fmin = r[12];
-    c.Fmax = r[13];
-    c.tFclRange = r[14];
-    c.BandN = r[15];
-    c.Pmin = r[17];
-    c.ClstrStatus = r[18] & 127;
+    c.NinClstr = zb2::OldNinClstr(r);
+    c.cDur = zb2::OldDuration(r);
+    c.Fmin = r[zb2::kOldFmin];
+    c.Fmax = r[zb2::kOldFmax];
+    c.tFclRange = r[zb2::kOldFclRange];
+    c.BandN = r[zb2::kOldBandN];
+    c.Pmin = r[zb2::kOldPmin];
+    c.ClstrStatus = zb2::OldStatus(r);
     if (f.FileType != ftZB3) return;
-    c.PreICI = UnpackByte(r[16]) * 16;
-    f.PrecedingGap = (r[18] & 128) != 0;
-    c.Qn = r[18] & 3;
-    c.SpClass = (r[18] >> 2) & 7;
+    c.PreICI = zb3::OldPreICI16(r) * 16;
+    f.PrecedingGap = zb3::OldPrecedingGap(r);
+    c.Qn = zb3::OldQn(r);
+    c.SpClass = zb3::OldSpClass(r);
     c.EncSpN = 0;
 }
 
-// The first eight bytes of a ZB2 feature block (offset 10 for band 0, 24 for the click's own
-// band) as nine values of NrClstr from index `at` (the layout is in file_rec.h).
-void DecodeClusterBlock(std::array<int, 28>& v, size_t at, const uint8_t* r, int k) {
-    v[at + 0] = r[k];
-    v[at + 1] = r[k + 1];
-    v[at + 2] = r[k + 2] & 31;
-    v[at + 3] = r[k + 2] >> 5;
-    v[at + 4] = UnpackByte(r[k + 3]);
-    v[at + 5] = r[k + 4];
-    v[at + 6] = r[k + 5];
-    v[at + 7] = r[k + 6];
-    v[at + 8] = r[k + 7];
+// The first eight bytes of a ZB2 feature block `b` as nine values of NrClstr from index `at`
+// (the layout is in file_rec.h).
+void DecodeClusterBlock(std::array<int, 28>& v, size_t at, const uint8_t* b) {
+    v[at + 0] = b[zb2::kNinClstr];
+    v[at + 1] = b[zb2::kSlope];
+    v[at + 2] = zb2::UPsteps(b);
+    v[at + 3] = zb2::FusedClks(b);
+    v[at + 4] = zb2::Duration(b);
+    v[at + 5] = b[zb2::kMxCycDvSPL];
+    v[at + 6] = b[zb2::kFreqFlags];
+    v[at + 7] = b[zb2::kFmin];
+    v[at + 8] = b[zb2::kFmax];
+}
+
+// The rest of a block from index `at`.
+void DecodeClusterBlockEnd(std::array<int, 28>& v, size_t at, const uint8_t* b) {
+    v[at + 0] = b[zb2::kPkSum];
+    v[at + 1] = zb2::PreICI16(b) * 16;
+    v[at + 2] = b[zb2::kPmin];
+    v[at + 3] = b[zb2::kPmax];
 }
 
 void DecodeZB2Clusters(TFileRec& f, const uint8_t* r) {
     std::array<int, 28>& v = f.NrClstr;
-    DecodeClusterBlock(v, 0, r, 10);
-    v[9] = r[19];
-    v[10] = UnpackByte(r[20]) * 16;
-    v[11] = r[21];
-    v[12] = r[22];
-    DecodeClusterBlock(v, 13, r, 24);
-    v[22] = r[32];
-    v[23] = r[33];
-    v[24] = UnpackByte(r[34]) * 16;
-    v[25] = r[35];
-    v[26] = r[36];
-    v[27] = r[37];
+    const uint8_t* band0 = r + zb2::kBand0Block;
+    const uint8_t* own = r + zb2::kOwnBlock;
+    DecodeClusterBlock(v, 0, band0);
+    DecodeClusterBlockEnd(v, 9, band0);
+    DecodeClusterBlock(v, 13, own);
+    v[22] = r[zb2::kByte32];
+    DecodeClusterBlockEnd(v, 23, own);
+    v[27] = own[zb2::kStatus];
     tClk& c = f.NrClk;
-    c.nCycFused = r[18];
-    c.ClstrStatus = r[23];
-    f.NRtypeN = r[23];
-    c.BandN = r[38];
-    c.MaxPk = std::max({c.MaxPk, int{r[22]}, int{r[36]}});
+    c.nCycFused = r[zb2::kNCycFused];
+    c.ClstrStatus = band0[zb2::kStatus];
+    f.NRtypeN = band0[zb2::kStatus];
+    c.BandN = r[zb2::kBandN];
+    c.MaxPk = std::max({c.MaxPk, int{band0[zb2::kPmax]}, int{own[zb2::kPmax]}});
     c.EncSpN = 0;
 }
 
 void DecodeZB3Fields(TSlotState& s, UserInterface& ui, TFileRec& f, const uint8_t* r) {
+    using namespace zb3;
     tClk& c = f.NrClk;
-    c.NinClstr = r[10];
-    c.cSlope = r[11];
-    c.UPsteps = r[12] & 31;
-    c.cFusedClks = r[12] >> 5;
-    c.cDur = UnpackByte(r[13]);
-    c.MxCycDvSPL = r[14];
-    c.Fmin = r[16];
-    c.Fmax = r[17];
-    c.tFclRange = r[18] & 127;
-    c.NB = (r[18] & 128) != 0;
-    c.cPkSum = UnpackByte(r[19]);
-    c.PreICI = UnpackByte(r[20]) * 16;
-    c.Pmin = r[21];
-    c.cPmax = r[22];
-    c.NinTrain = UnpackByte(r[23]);
-    c.tallModeF = r[24];
-    c.avPRF = static_cast<int>(BE16(r + 25));
-    c.EncScore = r[31];
-    c.spQscore = r[32];
-    c.tavSPL = r[33];
-    c.WUTrisk = r[34] & 127;
-    c.Marked = (r[34] & 128) != 0;
-    c.BandN = r[35] & 127;
-    f.PrecedingGap = (r[35] & 128) != 0;
-    c.Qn = r[36] & 3;
-    c.RateGood = (r[36] & 4) != 0;
-    c.SpGood = (r[36] & 8) != 0;
-    c.SpClass = (r[36] >> 4) & 7;
-    c.TrnSpN = r[37];
-    c.EncSpN = r[38];
+    c.NinClstr = r[kNinClstr];
+    c.cSlope = r[kSlope];
+    c.UPsteps = UPsteps(r);
+    c.cFusedClks = FusedClks(r);
+    c.cDur = Duration(r);
+    c.MxCycDvSPL = r[kMxCycDvSPL];
+    c.Fmin = r[kFmin];
+    c.Fmax = r[kFmax];
+    c.tFclRange = FclRange(r);
+    c.NB = NarrowBand(r);
+    c.cPkSum = PkSum(r);
+    c.PreICI = PreICI16(r) * 16;
+    c.Pmin = r[kPmin];
+    c.cPmax = r[kPmax];
+    c.NinTrain = NinTrain(r);
+    c.tallModeF = r[kModeKHz];
+    c.avPRF = PRF(r);
+    c.EncScore = r[kEncScore];
+    c.spQscore = r[kSpQscore];
+    c.tavSPL = r[kAvSPL];
+    c.WUTrisk = WUTrisk(r);
+    c.Marked = Marked(r);
+    c.BandN = BandN(r);
+    f.PrecedingGap = PrecedingGap(r);
+    c.Qn = Qn(r);
+    c.RateGood = RateGood(r);
+    c.SpGood = SpGood(r);
+    c.SpClass = SpClass(r);
+    c.TrnSpN = r[kTrnSpN];
+    c.EncSpN = r[kEncSpN];
     if (c.BandN > 4) {
         ReportBandError(s, ui, f);
         c.BandN = 0;
@@ -161,41 +158,44 @@ void DecodeMinuteRecord(TSlotState& s, int slot) {
     s.ClickCounts.ClicksThisMinute = 0;
     f.DetectionText.clear();
 
-    f.DegC = r[3];
-    f.AngleN = r[4];
+    f.DegC = r[zb1::kMinDegC];
+    f.AngleN = r[zb1::kMinAngleN];
     f.PrevMinON = f.MinON;
     f.MinON = f.SwitchNmin <= f.AngleN && f.AngleN <= f.SwitchNmax;
     if (f.FileType != ftZB3) return;
 
-    f.NofBands = r[0];
-    f.Noise = r[5];
+    using namespace zb3;
+    f.NofBands = r[kMinNofBands];
+    f.Noise = r[kMinNoise];
     if (!f.MinON && f.NClxInMin > 0) f.MinON = true; // the previous minute's count
     if (f.ZB3version < 2) {
-        if (r[6] == 255) {
+        if (r[kMinLastClkTime] == kOldLimitReached) {
             f.NClxInMin = f.FileMinutecountLimit;
             f.MinTruncated = true;
             f.LastClkTimeInMin = 0;
         } else {
-            f.LastClkTimeInMin = r[6];
-            f.MinTruncated = r[7] == 255;
-            f.NClxInMin = f.MinTruncated ? f.FileMinutecountLimit : Lo4(r[7]) << Hi4(r[7]);
+            f.LastClkTimeInMin = r[kMinLastClkTime];
+            f.MinTruncated = r[kMinNClx] == kOldLimitReached;
+            f.NClxInMin = f.MinTruncated ? f.FileMinutecountLimit : zb2::OldCount(r[kMinNClx]);
         }
         f.SightingLogged = false;
-        f.LandmarkScore = r[20];
+        f.LandmarkScore = r[kMinLandmarkScore];
         return;
     }
-    f.LastClkTimeInMin = r[6];
-    f.NClxInMin = static_cast<int>(BE16(r + 7));
+    f.LastClkTimeInMin = r[kMinLastClkTime];
+    f.NClxInMin = MinNClx(r);
     if (f.NClxInMin == 65'535) f.NClxInMin = f.FileMinutecountLimit;
     f.MinTruncated = f.LastClkTimeInMin > 0 && f.MinON;
-    for (size_t b = 0; b < 5; ++b) f.BandkHz[b] = r[12 + b];
-    f.BandSonarRisk = {r[17], Lo4(r[18]), Hi4(r[18]), Lo4(r[19]), Hi4(r[19])};
+    for (size_t b = 0; b < 5; ++b) f.BandkHz[b] = r[kMinBandKHz + b];
+    const std::array<uint8_t, 5> sonar = MinSonar(r);
+    std::copy(sonar.begin(), sonar.end(), f.BandSonarRisk.begin());
     f.MinSonarRisk = 0;
     for (int risk : f.BandSonarRisk) f.MinSonarRisk += risk;
-    f.LandmarkScore = r[20];
-    f.SedNoiseKHz = r[21];
+    f.LandmarkScore = r[kMinLandmarkScore];
+    f.SedNoiseKHz = r[kMinSedNoiseKHz];
     int sighted = 0;
-    for (size_t k = 0; k < 6; ++k) sighted += f.SightedSp[k] = r[26 + k];
+    for (size_t k = 0; k < kMinSightedSpCount; ++k)
+        sighted += f.SightedSp[k] = r[kMinSightedSp + k];
     f.SightingLogged = sighted > 0;
 }
 

@@ -4,11 +4,11 @@
 
 #include "core/slots/record_fields.h"
 
+#include "core/datafiles/zb1_format.h"
 #include "core/filters/click_filter.h"
-#include "core/shell/big_endian.h"
 #include "core/shell/logger_values.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <array>
@@ -52,13 +52,17 @@ struct TClickBytes {
     int Ticks, Ncyc, BwByte, KHz, EndFreq, Peak, Envelope;
 };
 
-inline TClickBytes ReadClickBytes(const uint8_t* r, bool zb1) {
-    // Bytes 0..3 as one big-endian word: the tick in the top three bytes, Ncyc in the last.
-    const uint32_t word = BE32(r);
-    TClickBytes b{
-        static_cast<int>(word >> 8), static_cast<int>(word & 0xFF), r[4], r[5], r[6], r[7], r[8]};
+inline TClickBytes ReadClickBytes(const uint8_t* r, bool isZB1) {
+    const uint32_t word = zb1::TimeAndNcyc(r);
+    TClickBytes b{static_cast<int>(word >> 8),
+                  static_cast<int>(word & 0xFF),
+                  r[zb1::kBW],
+                  r[zb1::kKHz],
+                  r[zb1::kEndFreq],
+                  r[zb1::kMaxPk],
+                  r[zb1::kEnvelope]};
     // The logger stamps the end of a ZB1 click: move it back to the start.
-    if (zb1) b.Ticks = std::max(1, b.Ticks - ((b.Ncyc * kPeriods[b.KHz]) >> 3));
+    if (isZB1) b.Ticks = std::max(1, b.Ticks - ((b.Ncyc * kPeriods[b.KHz]) >> 3));
     return b;
 }
 

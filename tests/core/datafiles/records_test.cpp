@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace zebo {
@@ -202,6 +203,42 @@ TEST(ZB2Click, FeatureBlocksOfBandZeroAndTheOwnBand) {
     EXPECT_EQ(b.Band0.cF120p, 9);
     EXPECT_EQ(b.Own.PreICI16, 31);
     EXPECT_EQ(b.nCycFused, 6);
+}
+
+// The band analysis writes ZB2 minute records and the train finder reads them back with this
+// decoder: its offsets are pinned here against bytes set by hand, not against the writer.
+TEST(ZB2MinuteRecord, EveryFieldFromItsBytes) {
+    uint8_t r[40] = {};
+    r[0] = 3;    // bands
+    r[1] = 77;   // mean amplitude
+    r[3] = 18;   // temperature
+    r[4] = 91;   // angle
+    r[5] = 6;    // noise
+    r[6] = 200;  // last click time
+    r[7] = 0x12; // click count, big-endian
+    r[8] = 0x34;
+    r[17] = 9;
+    r[18] = 0xA5; // bands 1 and 2
+    r[19] = 0x3C; // bands 3 and 4
+    r[21] = 44;   // sediment noise
+    for (int i = 0; i < 5; ++i) {
+        r[12 + i] = static_cast<uint8_t>(100 + i); // band kHz
+        r[26 + i] = static_cast<uint8_t>(60 + i);  // gaps
+    }
+    r[31] = PackByte(1);
+    r[35] = PackByte(500);
+    r[39] = rcMinute;
+    const TZB2MinuteRec m = DecodeZB2MinuteRec(r);
+    EXPECT_EQ((std::array<int, 7>{m.NofBands, m.MeanAmplitude, m.DegC, m.AngleN, m.Noise,
+                                  m.LastClkTimeInMin, m.NClxInMin}),
+              (std::array<int, 7>{3, 77, 18, 91, 6, 200, 0x1234}));
+    EXPECT_EQ(m.BandKHz, (std::array<int, 5>{100, 101, 102, 103, 104}));
+    EXPECT_EQ(m.SonarCount, (std::array<int, 5>{9, 5, 10, 12, 3}));
+    EXPECT_EQ(m.SedNoiseKHz, 44);
+    EXPECT_EQ(m.GapsBand, (std::array<int, 5>{60, 61, 62, 63, 64}));
+    EXPECT_EQ(m.Nclstrs[0], 1);
+    EXPECT_EQ(m.Nclstrs[4], UnpackByte(PackByte(500)));
+    EXPECT_EQ(m.Nclstrs[1], 0);
 }
 
 TEST(Fixture, FileIsHeaderMinutesClicksAndEndMarker) {
