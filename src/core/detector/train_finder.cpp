@@ -18,6 +18,7 @@
 #include "core/detector/zb2_maker.h"
 #include "core/detector/zb3_output.h"
 
+#include "core/datafiles/record_block.h"
 #include "core/datafiles/zb3_format.h"
 
 #include "core/shell/file_system.h"
@@ -105,13 +106,11 @@ std::string ClockText(std::time_t t, const TFormatSettings& format) {
 bool TFileFinder::ReadBlock(int64_t from, int64_t to) {
     const int64_t len = (to - from) / kZB2RecBytes * kZB2RecBytes;
     if (len < kZB2RecBytes || len > kMaxBlockBytes) return false;
-    if (minute_.Buf.size() < static_cast<size_t>(len)) minute_.Buf.resize(static_cast<size_t>(len));
-    size_t got = 0;
-    const TIoStatus s = zb2_.ReadAt(from, minute_.Buf.data(), static_cast<size_t>(len), got);
+    bool complete = false;
+    ReadRecordsAt(zb2_, from, static_cast<int>(len), minute_.Buf, complete);
     // A block that does not start with a minute record means an index that does not fit the
     // file; its bytes are not taken for clicks.
-    if (!s.Ok() || got != static_cast<size_t>(len) || minute_.Buf[zb2::kClass] != rcMinute)
-        return false;
+    if (!complete || minute_.Buf[zb2::kClass] != rcMinute) return false;
     minute_.BlockLen = static_cast<int32_t>(len);
     bytesRead_ += len;
     return true;

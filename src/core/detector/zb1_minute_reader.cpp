@@ -15,25 +15,21 @@ TIoStatus TZB1MinuteReader::Open(const std::string& path, int headerSize, int re
     recBytes_ = std::max(recBytes, 10);
     if (TIoStatus s = file_.Open(path, TBinaryFile::TMode::Read); !s.Ok()) return s;
     if (TIoStatus s = file_.Size(size_); !s.Ok()) return s;
-    if (TIoStatus s = file_.Seek(headerSize); !s.Ok()) return s;
     consumed_ = headerSize;
-    buf_.resize(kBlockBytes / static_cast<size_t>(recBytes_) * static_cast<size_t>(recBytes_));
-    pos_ = len_ = 0;
+    block_.Buf.resize(kBlockBytes / static_cast<size_t>(recBytes_) * static_cast<size_t>(recBytes_));
+    block_.FilePos = headerSize;
+    block_.Len = 0;
+    pos_ = 0;
     first_ = true;
     ended_ = false;
     return TIoStatus::Success();
 }
 
 bool TZB1MinuteReader::Fill(TIoStatus& status) {
-    const size_t rb = static_cast<size_t>(recBytes_);
-    if (len_ - pos_ >= rb) return true;
-    const size_t keep = len_ - pos_; // a part record at the end of the block
-    std::memmove(buf_.data(), buf_.data() + pos_, keep);
-    size_t got = 0;
-    status = file_.Read(buf_.data() + keep, buf_.size() - keep, got);
+    if (block_.Len - pos_ >= recBytes_) return true;
+    status = block_.Refill(file_, pos_); // a part record at the end of the block is kept
     pos_ = 0;
-    len_ = keep + got;
-    return status.Ok() && len_ >= rb;
+    return status.Ok() && block_.Len >= recBytes_;
 }
 
 bool TZB1MinuteReader::Next(TZB1Minute& m, TIoStatus& status) {
@@ -55,7 +51,7 @@ bool TZB1MinuteReader::Next(TZB1Minute& m, TIoStatus& status) {
         return false; // cannot happen: every minute ends at the next minute record
     m.MinuteRec[zb1::kClass] = rcMinute;
     first_ = false;
-    pos_ += rb;
+    pos_ += recBytes_;
     consumed_ += recBytes_;
 
     size_t used = 0;
@@ -74,11 +70,11 @@ bool TZB1MinuteReader::Next(TZB1Minute& m, TIoStatus& status) {
             used += rb;
             ++m.ClickCount;
         }
-        pos_ += rb;
+        pos_ += recBytes_;
         consumed_ += recBytes_;
     }
     if (!status.Ok()) return false;
-    if (len_ - pos_ < rb) ended_ = true; // end of file without an end marker
+    if (block_.Len - pos_ < recBytes_) ended_ = true; // end of file without an end marker
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datafiles/record_block.h"
 #include "core/datafiles/zb1_format.h"
 #include "core/shell/binary_file.h"
 
@@ -33,15 +34,14 @@ public:
 
 private:
     bool Fill(TIoStatus& status); // refills the block; false when nothing more can be read
-    const uint8_t* Peek() const { return buf_.data() + pos_; }
+    const uint8_t* Peek() const { return block_.Buf.data() + pos_; }
 
     TBinaryFile file_;
     int recBytes_ = 10;
     int64_t size_ = 0;
     int64_t consumed_ = 0; // file position of the next record
-    std::vector<uint8_t> buf_;
-    size_t pos_ = 0;
-    size_t len_ = 0;
+    TRecordBlock block_;
+    int pos_ = 0; // of the next record in the block
     bool first_ = true;
     bool ended_ = false;
 };

@@ -1,6 +1,7 @@
 #include "core/slots/map_scan.h"
 
 #include "core/datafiles/file_rec.h"
+#include "core/datafiles/record_block.h"
 #include "core/datafiles/zb1_format.h"
 
 #include "core/shell/big_endian.h"
@@ -127,21 +128,18 @@ TIoStatus ScanMinuteIndex(TSlotState& s, UserInterface& ui, int slot, TMapScan& 
         f.MinStartsWritten = 1;
 
         // Only each record's class byte (and the angle of minute records) is looked at.
-        uint8_t* buf = f.FBuf.data();
-        const int bufSize = static_cast<int>(f.FBuf.size());
-        int64_t blockPos = headerSize + recBytes; // file position of buf[0]
-        int carry = 0;
+        int64_t blockPos = headerSize + recBytes; // file position of the buffer's first byte
+        int held = 0;                             // bytes in the buffer
+        int i = 0;                                // the next record in the buffer
         const int64_t progressStep = std::max<int64_t>(1, size / 20);
         int64_t nextProgress = progressStep;
         for (;;) {
-            got = 0;
-            if (TIoStatus io = f.Infile.ReadAt(blockPos + carry, buf + carry,
-                                               static_cast<size_t>(bufSize - carry), got);
-                !io.Ok())
+            const int carry = held - i;
+            if (TIoStatus io = RefillRecordBuffer(f.Infile, f.FBuf, blockPos, held, i); !io.Ok())
                 return io;
-            const int n = carry + static_cast<int>(got);
-            int i = 0;
-            for (; i + recBytes <= n; i += recBytes) {
+            const bool nothingNew = held == carry;
+            const uint8_t* buf = f.FBuf.data();
+            for (i = 0; i + recBytes <= held; i += recBytes) {
                 const uint8_t* r = buf + i;
                 const uint8_t c = r[recBytes - 1];
                 if (c < 128) {
@@ -159,18 +157,15 @@ TIoStatus ScanMinuteIndex(TSlotState& s, UserInterface& ui, int slot, TMapScan& 
                 }
             }
             if (scan.MetEnd) break;
-            if (got == 0) {
+            if (nothingNew) {
                 scan.EndOfRecords = blockPos + i;
                 EnsureEntries(f, f.MinStartsWritten);
                 f.MinStarts[static_cast<size_t>(f.MinStartsWritten)] = scan.EndOfRecords;
                 break;
             }
-            carry = n - i;
-            if (carry > 0) std::memmove(buf, buf + i, static_cast<size_t>(carry));
-            blockPos += i;
-            if (blockPos >= nextProgress) {
-                ui.ProgressStep(blockPos);
-                nextProgress = (blockPos / progressStep + 1) * progressStep;
+            if (blockPos + i >= nextProgress) {
+                ui.ProgressStep(blockPos + i);
+                nextProgress = ((blockPos + i) / progressStep + 1) * progressStep;
             }
         }
         f.MinStarts[static_cast<size_t>(f.MinStartsWritten) + 1] = 0;

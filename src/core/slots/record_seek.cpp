@@ -1,4 +1,5 @@
 // Positioning a slot through its minute index, and the block I/O of the reader's buffer.
+#include "core/datafiles/record_block.h"
 #include "core/slots/minute_map.h"
 #include "core/slots/record_reader.h"
 
@@ -86,18 +87,18 @@ void SeekSlot(TSlotState& s, UserInterface& ui, int slot, int64_t minute, int32_
         StopSlot(f);
         return;
     }
-    size_t got = 0;
+    f.BufFilePos = std::max<int64_t>(pos, 0);
+    f.NumRead = 0;
+    f.BufPosn = 0;
     const TIoStatus io = pos < 0 ? TIoStatus::FromErrno(EINVAL)
-                                 : f.Infile.ReadAt(pos, f.FBuf.data(), f.FBuf.size(), got);
+                                 : RefillRecordBuffer(f.Infile, f.FBuf, f.BufFilePos, f.NumRead, 0);
     if (!io.Ok()) {
         if (pos >= 0) s.ErrorsMemo.Add("MoveFilePos IO error " + io.Text);
+        f.NumRead = 0;
         StopSlot(f);
         f.NrTime.FiveMuSec = 0;
         return;
     }
-    f.BufFilePos = pos;
-    f.NumRead = static_cast<int>(got);
-    f.BufPosn = 0;
     KeepBufferAsRead(s, slot, f);
     if (f.NumRead < f.RecBytes) {
         StopSlot(f);
@@ -130,28 +131,17 @@ void RefillBuffer(TSlotState& s, UserInterface& ui, int slot) {
     if (s.WriteBack && slot == 2) WriteBackBuffer(s, ui, slot);
 
     // Whatever is left unread (at most part of a record, when the reader asks) moves to the
-    // front and the block is filled up behind it.
-    const int consumed = std::clamp(f.BufPosn, 0, f.NumRead);
-    const int carry = f.NumRead - consumed;
-    if (carry > 0 && consumed > 0)
-        std::memmove(f.FBuf.data(), f.FBuf.data() + consumed, static_cast<size_t>(carry));
-    f.BufFilePos += consumed;
-    // Records never start inside the header (a slot read before any seek).
-    if (f.BufFilePos < f.HeaderSize && carry == 0) f.BufFilePos = f.HeaderSize;
-    f.BufPosn = 0;
-    f.NumRead = carry;
-    f.FBufAsReadValid = false;
-
-    size_t got = 0;
-    if (f.FBuf.size() > static_cast<size_t>(carry) && f.Infile.IsOpen()) {
-        const TIoStatus io = f.Infile.ReadAt(f.BufFilePos + carry, f.FBuf.data() + carry,
-                                             f.FBuf.size() - static_cast<size_t>(carry), got);
-        if (!io.Ok()) {
-            got = 0;
-            s.ErrorsMemo.Add("ReadNext IO error " + io.Text);
-        }
+    // front and the block is filled up behind it. Records never start inside the header (a
+    // slot read before any seek).
+    int consumed = std::clamp(f.BufPosn, 0, f.NumRead);
+    if (f.BufFilePos + consumed < f.HeaderSize && consumed == f.NumRead) {
+        f.BufFilePos = f.HeaderSize;
+        f.NumRead = consumed = 0;
     }
-    f.NumRead = carry + static_cast<int>(got);
+    f.BufPosn = 0;
+    f.FBufAsReadValid = false;
+    const TIoStatus io = RefillRecordBuffer(f.Infile, f.FBuf, f.BufFilePos, f.NumRead, consumed);
+    if (!io.Ok()) s.ErrorsMemo.Add("ReadNext IO error " + io.Text);
     KeepBufferAsRead(s, slot, f);
     if (f.NumRead < f.RecBytes) {
         // No whole record is left: a partial record at the end of the file is never read.
