@@ -6,16 +6,16 @@
 //   click_display_bench FILE [--rounds N] [--width PIXELS]
 //
 // The display is laid out for a window PIXELS wide (default 1920: an 1836-pixel display).
-#include "core/slots/file_slots.h"
-#include "core/slots/record_reader.h"
 #include "core/display/canvas.h"
 #include "core/display/display_context.h"
-#include "core/filters/filter_controls.h"
 #include "core/display/screen_drawer.h"
 #include "core/display/screen_model.h"
 #include "core/display/y_axis.h"
+#include "core/filters/filter_controls.h"
 #include "core/session/session.h"
 #include "core/shell/silent_user_interface.h"
+#include "core/slots/file_slots.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 #include <chrono>

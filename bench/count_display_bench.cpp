@@ -8,17 +8,17 @@
 //
 // The second form makes a long file from a short one: the minutes of DEMO.ZB3 repeated TIMES
 // times after its header (the last logged minute moved on), then its end marker.
-#include "core/slots/file_slots.h"
-#include "core/slots/record_reader.h"
 #include "core/display/canvas.h"
 #include "core/display/count_display.h"
 #include "core/display/display_context.h"
-#include "core/filters/filter_controls.h"
 #include "core/display/screen_model.h"
+#include "core/filters/filter_controls.h"
+#include "core/session/session.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/binary_file.h"
-#include "core/session/session.h"
 #include "core/shell/silent_user_interface.h"
+#include "core/slots/file_slots.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 #include <chrono>

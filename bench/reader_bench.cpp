@@ -10,14 +10,14 @@
 // ignoring the filters.
 // The file is read once first, so that every timing reads it from the page cache; with --cold
 // its pages are dropped from the cache before each timing, so that both read from the disk.
+#include "core/filters/filter_controls.h"
+#include "core/session/session.h"
+#include "core/shell/binary_file.h"
+#include "core/shell/logger_values.h"
+#include "core/shell/silent_user_interface.h"
 #include "core/slots/file_slots.h"
 #include "core/slots/minute_map.h"
 #include "core/slots/record_reader.h"
-#include "core/filters/filter_controls.h"
-#include "core/shell/binary_file.h"
-#include "core/shell/logger_values.h"
-#include "core/session/session.h"
-#include "core/shell/silent_user_interface.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

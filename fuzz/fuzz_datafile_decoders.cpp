@@ -48,9 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (type == ftZB2) sink = sink + static_cast<size_t>(DecodeZB2MinuteRec(rec).NClxInMin);
         } else if (cls < rcDeleted) {
             switch (type) {
-            case ftZB1: sink = sink + DecodeZB1Click(rec).Time; break;
-            case ftZB2: sink = sink + DecodeZB2Click(rec, version).Own.ClDur; break;
-            default: sink = sink + static_cast<size_t>(DecodeZB3Click(rec, version).NinTrain); break;
+            case ftZB1:
+                sink = sink + DecodeZB1Click(rec).Time;
+                break;
+            case ftZB2:
+                sink = sink + DecodeZB2Click(rec, version).Own.ClDur;
+                break;
+            default:
+                sink = sink + static_cast<size_t>(DecodeZB3Click(rec, version).NinTrain);
+                break;
             }
         }
     }

@@ -2,13 +2,13 @@
 // opened into a slot, sought to minutes before, inside and after its data, read to its end,
 // mapped, and read again with the write-back of slot 2. A record that the reader does not pass
 // over (a stall) traps.
+#include "core/filters/filter_controls.h"
+#include "core/session/session.h"
+#include "core/shell/binary_file.h"
+#include "core/shell/silent_user_interface.h"
 #include "core/slots/file_slots.h"
 #include "core/slots/minute_map.h"
 #include "core/slots/record_reader.h"
-#include "core/filters/filter_controls.h"
-#include "core/shell/binary_file.h"
-#include "core/session/session.h"
-#include "core/shell/silent_user_interface.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,13 +3,13 @@
 // file is written. Byte 0 chooses the grading (the detector's own, or every train Mod and
 // 'Dolphins', which takes every train through the writer and the dolphin minutes) and options.
 #include "core/datafiles/header.h"
+#include "core/detector/detector_batch.h"
 #include "core/detector/train_finder.h"
 #include "core/detector/train_table.h"
-#include "core/detector/detector_batch.h"
 #include "core/detector/zb3_records.h"
+#include "core/session/session.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
-#include "core/session/session.h"
 #include "core/shell/silent_user_interface.h"
 
 #include <cstddef>

@@ -1,11 +1,11 @@
 #include "cli_commands.h"
 #include "cli_ui.h"
 
-#include "core/slots/file_slots.h"
-#include "core/slots/record_reader.h"
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/file_slots.h"
+#include "core/slots/record_reader.h"
 
 #include <cstdio>
 #include <iostream>

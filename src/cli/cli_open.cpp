@@ -1,10 +1,10 @@
 #include "cli_commands.h"
 #include "cli_ui.h"
 
-#include "core/slots/file_slots.h"
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/file_slots.h"
 
 #include <iostream>
 

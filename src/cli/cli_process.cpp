@@ -1,11 +1,11 @@
 #include "cli_commands.h"
 #include "cli_ui.h"
 
+#include "core/detector/detector_batch.h"
 #include "core/detector/detector_params.h"
 #include "core/detector/slot_detector_files.h"
-#include "core/detector/detector_batch.h"
-#include "core/shell/file_system.h"
 #include "core/session/session.h"
+#include "core/shell/file_system.h"
 #include "core/shell/user_interface.h"
 
 #include <iostream>

@@ -2,11 +2,11 @@
 // writes are checked against the simulator's list of the trains it put on the card.
 
 #include "core/datafiles/header_io.h"
-#include "core/detector/train_finder.h"
 #include "core/detector/detector_batch.h"
+#include "core/detector/train_finder.h"
 #include "core/detector/zb3_records.h"
-#include "core/shell/file_system.h"
 #include "core/session/session.h"
+#include "core/shell/file_system.h"
 
 #include "support/fixture_builder.h"
 #include "support/recording_ui.h"

@@ -6,9 +6,9 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/status_panel.h"
 
-#include "core/slots/file_slots.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
+#include "core/slots/file_slots.h"
 #include "support/fixture_builder.h"
 
 #include <QAction>

@@ -10,9 +10,9 @@
 #include "gui/shell/status_panel.h"
 #include "gui/shell/system_critical.h"
 
-#include "core/slots/file_slots.h"
-#include "core/shell/file_system.h"
 #include "core/session/session.h"
+#include "core/shell/file_system.h"
+#include "core/slots/file_slots.h"
 #include "support/fixture_builder.h"
 
 #include <QLabel>

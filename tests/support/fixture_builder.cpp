@@ -92,13 +92,15 @@ std::vector<uint8_t> TFixtureFile::Bytes() const {
     }
     const size_t headerSize = static_cast<size_t>(h.Geometry().HeaderSize);
     std::vector<uint8_t> out(h.Bytes.begin(),
-                             h.Bytes.begin() + static_cast<std::ptrdiff_t>(
-                                                   std::min(headerSize, h.Bytes.size())));
+                             h.Bytes.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min(headerSize, h.Bytes.size())));
     out.insert(out.end(), records_.begin(), records_.end());
     return out;
 }
 
-void TFixtureFile::Write(const std::string& path) const { WriteBytes(path, Bytes()); }
+void TFixtureFile::Write(const std::string& path) const {
+    WriteBytes(path, Bytes());
+}
 
 TTempDir::TTempDir() {
     std::random_device rd;
@@ -120,7 +122,8 @@ TTempDir::~TTempDir() {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     if (!f) throw std::runtime_error("cannot write " + path);
 }
 

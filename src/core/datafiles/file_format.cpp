@@ -15,10 +15,14 @@ TFileType FileTypeFromPath(const std::string& path) {
 
 const char* FileTypeExtension(TFileType type) {
     switch (type) {
-    case ftZB1: return ".ZB1";
-    case ftZB2: return ".ZB2";
-    case ftZB3: return ".ZB3";
-    default: return "";
+    case ftZB1:
+        return ".ZB1";
+    case ftZB2:
+        return ".ZB2";
+    case ftZB3:
+        return ".ZB3";
+    default:
+        return "";
     }
 }
 

@@ -9,29 +9,42 @@ namespace zebo {
 
 int MinuteClickLimit(int code) {
     switch (code & 3) {
-    case 1: return 1024;
-    case 2: return 4096;
-    default: return 65'536;
+    case 1:
+        return 1024;
+    case 2:
+        return 4096;
+    default:
+        return 65'536;
     }
 }
 
 const char* FilterCodeText(int code) {
     switch (code) {
-    case 0: return "80kHz";
-    case 1: return "40kHz";
-    case 2: return "20kHz";
-    case 3: return "10kHz";
-    default: return "";
+    case 0:
+        return "80kHz";
+    case 1:
+        return "40kHz";
+    case 2:
+        return "20kHz";
+    case 3:
+        return "10kHz";
+    default:
+        return "";
     }
 }
 
 int FilterKHz(int code) {
     switch (code) {
-    case 0: return 80;
-    case 1: return 40;
-    case 2: return 20;
-    case 3: return 10;
-    default: return 0;
+    case 0:
+        return 80;
+    case 1:
+        return 40;
+    case 2:
+        return 20;
+    case 3:
+        return 10;
+    default:
+        return 0;
     }
 }
 
@@ -84,8 +97,7 @@ void EncodeLoggerSettings(const TLoggerSettings& s, uint8_t* h) {
     put(o.MinutesOff, s.MinutesOff);
     PutBE16(h + o.StartDelay, static_cast<uint32_t>(std::clamp(s.StartDelay, 0, 65535)));
     h[o.FilterCode] = static_cast<uint8_t>((h[o.FilterCode] & 0x80) | (s.FilterCode & 0x7F));
-    h[o.ClickLimitCode] =
-        static_cast<uint8_t>((h[o.ClickLimitCode] & ~3) | (s.ClickLimitCode & 3));
+    h[o.ClickLimitCode] = static_cast<uint8_t>((h[o.ClickLimitCode] & ~3) | (s.ClickLimitCode & 3));
     put(o.MinStartPeak, s.MinStartPeak);
     put(o.MinMaxPeak, s.MinMaxPeak);
     put(o.MinAmplitude, s.MinAmplitude);
@@ -111,7 +123,8 @@ std::string CollapseSpaces(std::string_view text) {
 
 namespace {
 std::string Raw(const THeader& h, int offset, int width) {
-    return std::string(reinterpret_cast<const char*>(h.Data() + offset), static_cast<size_t>(width));
+    return std::string(reinterpret_cast<const char*>(h.Data() + offset),
+                       static_cast<size_t>(width));
 }
 std::string Digits(const THeader& h, int offset, int width) {
     std::string out;
@@ -123,10 +136,18 @@ std::string Digits(const THeader& h, int offset, int width) {
 }
 } // namespace
 
-std::string THeader::LatitudeText12() const { return Raw(*this, 13, 8) + Raw(*this, 152, 4); }
-std::string THeader::LongitudeText12() const { return Raw(*this, 21, 8) + Raw(*this, 185, 4); }
-std::string THeader::LatText() const { return CollapseSpaces(Raw(*this, 13, 8)); }
-std::string THeader::LongText() const { return CollapseSpaces(Raw(*this, 21, 8)); }
+std::string THeader::LatitudeText12() const {
+    return Raw(*this, 13, 8) + Raw(*this, 152, 4);
+}
+std::string THeader::LongitudeText12() const {
+    return Raw(*this, 21, 8) + Raw(*this, 185, 4);
+}
+std::string THeader::LatText() const {
+    return CollapseSpaces(Raw(*this, 13, 8));
+}
+std::string THeader::LongText() const {
+    return CollapseSpaces(Raw(*this, 21, 8));
+}
 
 std::string THeader::LocationText() const {
     std::string printable;
@@ -144,14 +165,21 @@ std::string THeader::NotesText() const {
     return CollapseSpaces(kept);
 }
 
-std::string THeader::GMTText() const { return Raw(*this, 280, 3); }
-std::string THeader::ZeboIDDigits() const { return Digits(*this, 164, 4); }
-std::string THeader::YearMadeDigits() const { return Digits(*this, 160, 4); }
+std::string THeader::GMTText() const {
+    return Raw(*this, 280, 3);
+}
+std::string THeader::ZeboIDDigits() const {
+    return Digits(*this, 164, 4);
+}
+std::string THeader::YearMadeDigits() const {
+    return Digits(*this, 160, 4);
+}
 
 std::string THeader::EncounterClassifierName() const {
     std::string out;
     for (int i = 448; i <= 459; ++i)
-        if (Bytes[static_cast<size_t>(i)] != 0) out += static_cast<char>(Bytes[static_cast<size_t>(i)]);
+        if (Bytes[static_cast<size_t>(i)] != 0)
+            out += static_cast<char>(Bytes[static_cast<size_t>(i)]);
     return out;
 }
 
@@ -177,9 +205,15 @@ void THeader::SetLongitudeText12(std::string_view t) {
     SetText(185, 4, t.size() > 8 ? t.substr(8) : std::string_view());
 }
 
-void THeader::SetLocationText(std::string_view t) { SetText(33, 31, t); }
-void THeader::SetNotesText(std::string_view t) { SetText(211, 45, t); }
-void THeader::SetGMTText(std::string_view t) { SetText(280, 3, t); }
+void THeader::SetLocationText(std::string_view t) {
+    SetText(33, 31, t);
+}
+void THeader::SetNotesText(std::string_view t) {
+    SetText(211, 45, t);
+}
+void THeader::SetGMTText(std::string_view t) {
+    SetText(280, 3, t);
+}
 
 void THeader::SetZeboNumber(int number) {
     number = std::clamp(number, 0, 9999);
@@ -207,13 +241,25 @@ std::string THeader::CPLDFirmwareVersionStr() const {
     return std::to_string(Bytes[146]) + "." + std::to_string(Bytes[147]);
 }
 
-int THeader::SonarMinN() const { return UnpackByte(Bytes[336]); }
+int THeader::SonarMinN() const {
+    return UnpackByte(Bytes[336]);
+}
 
-uint32_t THeader::U16(int offset) const { return BE16(Data() + offset); }
-uint32_t THeader::U24(int offset) const { return BE24(Data() + offset); }
-uint32_t THeader::U32(int offset) const { return BE32(Data() + offset); }
-void THeader::SetU8(int offset, int64_t v) { WriteBigEndian(Bytes, offset, v > 255 ? 255 : v, 1); }
-void THeader::SetU16(int offset, int64_t v) { WriteBigEndian(Bytes, offset, v > 0xFFFF ? 0xFFFF : v, 2); }
+uint32_t THeader::U16(int offset) const {
+    return BE16(Data() + offset);
+}
+uint32_t THeader::U24(int offset) const {
+    return BE24(Data() + offset);
+}
+uint32_t THeader::U32(int offset) const {
+    return BE32(Data() + offset);
+}
+void THeader::SetU8(int offset, int64_t v) {
+    WriteBigEndian(Bytes, offset, v > 255 ? 255 : v, 1);
+}
+void THeader::SetU16(int offset, int64_t v) {
+    WriteBigEndian(Bytes, offset, v > 0xFFFF ? 0xFFFF : v, 2);
+}
 void THeader::SetU24(int offset, int64_t v) {
     WriteBigEndian(Bytes, offset, v > 0xFFFFFF ? 0xFFFFFF : v, 3);
 }

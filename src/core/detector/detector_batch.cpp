@@ -3,9 +3,9 @@
 #include "core/datafiles/header_io.h"
 #include "core/shell/file_system.h"
 #include "core/shell/minute_time.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/system_critical_scope.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <cmath>
 
@@ -19,7 +19,9 @@ const char* const kStopHint =
 // A long job keeps the keys with the controls while it runs (STOP among them).
 class TKeyPreviewOff {
 public:
-    explicit TKeyPreviewOff(TSlotState& s) : s_(s), previous_(s.KeyPreview) { s_.KeyPreview = false; }
+    explicit TKeyPreviewOff(TSlotState& s) : s_(s), previous_(s.KeyPreview) {
+        s_.KeyPreview = false;
+    }
     ~TKeyPreviewOff() { s_.KeyPreview = previous_; }
     TKeyPreviewOff(const TKeyPreviewOff&) = delete;
     TKeyPreviewOff& operator=(const TKeyPreviewOff&) = delete;
@@ -32,7 +34,7 @@ private:
 } // namespace
 
 TDetectorBatch::TDetectorBatch(TSlotState& session, UserInterface& ui, TDetectorControls& controls,
-                         TDetectorFiles& files)
+                               TDetectorFiles& files)
     : session_(session), ui_(ui), controls_(controls), files_(files) {}
 
 std::string TDetectorBatch::TimeText(std::time_t t) const {
@@ -65,7 +67,7 @@ std::string TDetectorBatch::MakeZB2(const TOpenedFile& f) {
 }
 
 void TDetectorBatch::ProcessOne(TBatchKind kind, const std::string& path, int i, int n,
-                             bool skipWithZB3, TFileOutcome& outcome) {
+                                bool skipWithZB3, TFileOutcome& outcome) {
     outcome.Path = path;
     files_.CloseAll();
     const std::string name = ExtractFileName(path);
@@ -138,7 +140,7 @@ void TDetectorBatch::ProcessOne(TBatchKind kind, const std::string& path, int i,
 }
 
 void TDetectorBatch::RunBatch(TBatchKind kind, const std::vector<std::string>& paths,
-                           bool skipWithZB3) {
+                              bool skipWithZB3) {
     const TSystemCriticalScope awake(ui_);
     const TKeyPreviewOff keys(session_);
     outcomes_.clear();

@@ -60,7 +60,7 @@ struct TFileOutcome {
 class TDetectorBatch {
 public:
     TDetectorBatch(TSlotState& session, UserInterface& ui, TDetectorControls& controls,
-                TDetectorFiles& files);
+                   TDetectorFiles& files);
 
     void FindTrainsInBatchBtnClick(TBatchKind kind);
     // The batch after its questions: the files chosen and whether files with a ZB3 are skipped.

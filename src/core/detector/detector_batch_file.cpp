@@ -12,8 +12,8 @@
 #include "core/datafiles/header_io.h"
 #include "core/datafiles/minute_map_file.h"
 #include "core/shell/file_system.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <cerrno>
 
@@ -66,8 +66,8 @@ std::vector<int64_t> LoadZB2MinuteIndex(const std::string& zb2Path, const THeade
 }
 
 bool TDetectorBatch::RunPerFileWrapper(const std::string& zb2Path,
-                                    const std::vector<int64_t>& minStarts, int fileIndex,
-                                    int fileCount, TFileOutcome& outcome) {
+                                       const std::vector<int64_t>& minStarts, int fileIndex,
+                                       int fileCount, TFileOutcome& outcome) {
     outcome.ZB2Path = zb2Path;
     TBinaryFile zb2;
     THeaderReadResult hr;

@@ -38,6 +38,7 @@ std::string SpeciesListingRow(const TC2rec& t, const TFinderMinute& m, int band,
                               const TSpeciesMemory& mem, const TSpeciesRun& run);
 
 // Adds the line (the header first when the memo is empty) when the listing has room.
-void AddListingLine(TSlotState& session, int reportLines, const char* header, const std::string& line);
+void AddListingLine(TSlotState& session, int reportLines, const char* header,
+                    const std::string& line);
 
 } // namespace zebo

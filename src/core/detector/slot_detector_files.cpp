@@ -1,8 +1,8 @@
 #include "core/detector/slot_detector_files.h"
 
+#include "core/filters/filter_controls.h"
 #include "core/slots/file_slots.h"
 #include "core/slots/minute_map.h"
-#include "core/filters/filter_controls.h"
 #include "core/slots/slot_state.h"
 
 namespace zebo {

@@ -23,9 +23,9 @@
 
 #include "core/shell/file_system.h"
 #include "core/shell/minute_time.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/text_helpers.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -290,8 +290,8 @@ TFindTrainsStatus TFileFinder::Finish(TFindTrainsStatus status) {
 
 } // namespace
 
-TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& session,
-                             UserInterface& ui) {
+TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out,
+                             TSlotState& session, UserInterface& ui) {
     if (in.ZB3 == nullptr || !in.ZB3->IsOpen()) return TFindTrainsStatus::WriteError;
     TTrainGrading builtIn;
     TTrainGrader& grader = in.Grader != nullptr ? *in.Grader : builtIn;

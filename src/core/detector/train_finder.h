@@ -65,8 +65,8 @@ enum class TFindTrainsStatus {
 // writes the trains of each minute, and finishes the ZB3 file (end marker, header statistics,
 // ".z3m" map) whether it reaches the end, is stopped, or meets a read error. The ZB3 file is
 // left open for the wrapper to close and name.
-TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& session,
-                             UserInterface& ui);
+TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out,
+                             TSlotState& session, UserInterface& ui);
 
 inline constexpr const char* kTrainFinderNotBuilt =
     "The train finder is not part of this version: processing stopped after the ZB2 file";

@@ -6,8 +6,8 @@
 #include "core/detector/quality_points.h"
 #include "core/detector/train_table.h"
 
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <string>

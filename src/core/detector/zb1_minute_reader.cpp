@@ -16,7 +16,8 @@ TIoStatus TZB1MinuteReader::Open(const std::string& path, int headerSize, int re
     if (TIoStatus s = file_.Open(path, TBinaryFile::TMode::Read); !s.Ok()) return s;
     if (TIoStatus s = file_.Size(size_); !s.Ok()) return s;
     consumed_ = headerSize;
-    block_.Buf.resize(kBlockBytes / static_cast<size_t>(recBytes_) * static_cast<size_t>(recBytes_));
+    block_.Buf.resize(kBlockBytes / static_cast<size_t>(recBytes_) *
+                      static_cast<size_t>(recBytes_));
     block_.FilePos = headerSize;
     block_.Len = 0;
     pos_ = 0;

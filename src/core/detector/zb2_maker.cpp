@@ -107,8 +107,8 @@ void ReportMapFailure(const TIoStatus& s, TSlotState& session, UserInterface& ui
 
 } // namespace
 
-TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params, TSlotState& session,
-                            UserInterface& ui) {
+TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params,
+                            TSlotState& session, UserInterface& ui) {
     TZB2MakerResult result;
     if (FileTypeFromPath(src.Path) != ftZB1) {
         ui.ShowTimedMessage(5000, "Wrong file type");

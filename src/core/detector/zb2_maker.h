@@ -48,8 +48,8 @@ struct TZB2MakerResult {
 // the band analysis, then the end marker, the header counts, the ".z2m" map and the ".sn2"
 // sonar start list. The file is written under a temporary name and renamed when complete, so
 // a failed write leaves no half file behind; STOP ends it early as a complete, shorter file.
-TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params, TSlotState& session,
-                            UserInterface& ui);
+TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params,
+                            TSlotState& session, UserInterface& ui);
 
 // The stop flag: STOP pressed in the window (polled through the interface) or set before.
 bool JobStopped(TSlotState& session, UserInterface& ui);

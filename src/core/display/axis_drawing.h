@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/shell/colour_tables.h"
 #include "core/display/display_context.h"
 #include "core/display/display_resolution.h"
+#include "core/shell/colour_tables.h"
 
 #include <string>
 

@@ -5,17 +5,17 @@
 #include "core/display/click_display.h"
 
 #include "core/display/click_display_marks.h"
-#include "core/filters/filter_controls.h"
 #include "core/display/frame_drawer.h"
 #include "core/display/navigation.h"
 #include "core/display/screen_model.h"
 #include "core/display/screen_time.h"
 #include "core/display/time_text.h"
+#include "core/filters/filter_controls.h"
 
-#include "core/slots/record_reader.h"
-#include "core/shell/logger_values.h"
 #include "core/display/display_session.h"
+#include "core/shell/logger_values.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 #include <climits>

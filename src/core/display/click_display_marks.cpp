@@ -7,8 +7,8 @@
 #include "core/display/palettes.h"
 #include "core/display/y_axis.h"
 
-#include "core/filters/species_names.h"
 #include "core/display/display_session.h"
+#include "core/filters/species_names.h"
 
 #include <algorithm>
 #include <cmath>

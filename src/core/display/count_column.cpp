@@ -2,9 +2,9 @@
 
 #include "core/display/screen_time.h"
 
-#include "core/slots/record_reader.h"
-#include "core/shell/logger_values.h"
 #include "core/display/display_session.h"
+#include "core/shell/logger_values.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 
@@ -99,8 +99,8 @@ int IntervalGroup(int64_t ticks) {
     return ticks <= 400 ? 6 : ticks <= 2000 ? 5 : ticks <= 10'000 ? 4 : ticks <= 20'000 ? 3 : 2;
 }
 
-void CountColumn(TDisplaySession& s, UserInterface& ui, int slot, int64_t columnEnd, TYaxisType yType,
-                 TColumnCounts& out) {
+void CountColumn(TDisplaySession& s, UserInterface& ui, int slot, int64_t columnEnd,
+                 TYaxisType yType, TColumnCounts& out) {
     TFileRec& f = s.Fs[static_cast<size_t>(slot)];
     const bool noiseView = yType == tyNoise && f.FileType == ftZB1;
     const int64_t limit = f.FileMinutecountLimit;

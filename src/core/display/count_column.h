@@ -37,7 +37,7 @@ int IntervalGroup(int64_t ticks);
 // Reads slot `slot` from its current record up to the minute record of `columnEnd` (which is
 // left as the current record for the next column), counting into `out` by the file's Y type
 // `yType`. Only clicks the filters accept reach it.
-void CountColumn(TDisplaySession& s, UserInterface& ui, int slot, int64_t columnEnd, TYaxisType yType,
-                 TColumnCounts& out);
+void CountColumn(TDisplaySession& s, UserInterface& ui, int slot, int64_t columnEnd,
+                 TYaxisType yType, TColumnCounts& out);
 
 } // namespace zebo

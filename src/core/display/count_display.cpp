@@ -3,14 +3,14 @@
 #include "core/display/canvas.h"
 #include "core/display/count_traces.h"
 #include "core/display/count_views.h"
-#include "core/filters/filter_controls.h"
 #include "core/display/frame_drawer.h"
 #include "core/display/navigation.h"
 #include "core/display/screen_time.h"
+#include "core/filters/filter_controls.h"
 
-#include "core/slots/record_reader.h"
 #include "core/display/display_session.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 

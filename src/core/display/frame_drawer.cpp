@@ -2,15 +2,15 @@
 
 #include "core/display/axis_controls.h"
 #include "core/display/canvas.h"
-#include "core/filters/filter_controls.h"
 #include "core/display/navigation.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
+#include "core/filters/filter_controls.h"
 
-#include "core/slots/record_reader.h"
-#include "core/shell/logger_values.h"
 #include "core/display/display_session.h"
+#include "core/shell/logger_values.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "core/display/frame_drawer.h"
 #include "core/display/screen_model.h"
 
-#include "core/slots/record_reader.h"
-#include "core/filters/filter_controls.h"
 #include "core/display/display_session.h"
+#include "core/filters/filter_controls.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/record_reader.h"
 
 namespace zebo {
 

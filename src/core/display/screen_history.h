@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/display/display_resolution.h"
-#include "core/filters/filter_set.h"
 #include "core/display/y_axis.h"
+#include "core/filters/filter_set.h"
 
 #include "core/shell/minute_time.h"
 

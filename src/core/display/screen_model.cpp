@@ -42,7 +42,7 @@ void LayOutDisplay(TDisplaySession& s) {
         if (!f.Open) continue;
         d.Screen.ScreenShown = false;
         f.FileYaxisType =
-                YTypeAppliesTo(d.Axis.Ytype, f.FileType == ftZB3) ? d.Axis.Ytype : tyAvFreq;
+            YTypeAppliesTo(d.Axis.Ytype, f.FileType == ftZB3) ? d.Axis.Ytype : tyAvFreq;
     }
     d.LayoutInputs.TracesOn = d.Options.On(doShowSwitch) || d.Options.On(doShowSonarRisk);
     d.Geometry = LayoutDisplay(d.LayoutInputs);

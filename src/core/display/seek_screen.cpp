@@ -3,9 +3,9 @@
 
 #include "core/display/screen_model.h"
 
-#include "core/slots/record_reader.h"
 #include "core/display/display_session.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 // The status labels after a screen.
 #include "core/display/frame_drawer.h"
 
-#include "core/shell/logger_values.h"
 #include "core/display/display_session.h"
+#include "core/shell/logger_values.h"
 
 #include <algorithm>
 #include <cmath>

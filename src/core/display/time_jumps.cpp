@@ -4,10 +4,10 @@
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
 
-#include "core/slots/record_reader.h"
-#include "core/shell/big_endian.h"
 #include "core/display/display_session.h"
+#include "core/shell/big_endian.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/record_reader.h"
 
 #include <algorithm>
 #include <array>

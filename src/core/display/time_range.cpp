@@ -4,9 +4,9 @@
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
 
-#include "core/slots/file_slots.h"
 #include "core/display/display_session.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/file_slots.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "core/display/y_axis.h"
 
 #include "core/display/canvas.h"
-#include "core/filters/filter_set.h"
 #include "core/display/palettes.h"
+#include "core/filters/filter_set.h"
 
 #include "core/shell/text_helpers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/shell/colour_tables.h"
 #include "core/display/display_resolution.h"
+#include "core/shell/colour_tables.h"
 
 #include <array>
 #include <string>

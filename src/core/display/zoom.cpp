@@ -6,8 +6,8 @@
 #include "core/display/axis_drawing.h"
 #include "core/display/screen_model.h"
 
-#include "core/filters/filter_controls.h"
 #include "core/display/display_session.h"
+#include "core/filters/filter_controls.h"
 #include "core/shell/user_interface.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/filters/filter_controls.h"
 
-#include "core/filters/species_names.h"
 #include "core/filters/filter_state.h"
+#include "core/filters/species_names.h"
 #include "core/shell/user_interface.h"
 
 namespace zebo {

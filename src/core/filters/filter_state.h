@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/datafiles/file_state.h"
 #include "core/filters/filter_set.h"
 #include "core/filters/species_names.h"
-#include "core/datafiles/file_state.h"
 
 #include <string>
 

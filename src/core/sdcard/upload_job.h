@@ -2,8 +2,8 @@
 
 #include "core/sdcard/upload_controls.h"
 
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <cstdint>
 #include <functional>

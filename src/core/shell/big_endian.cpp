@@ -29,8 +29,7 @@ void WriteBigEndian(std::span<uint8_t> buf, ptrdiff_t lastValid, ptrdiff_t posit
     CheckRange(buf.size(), lastValid, position, width);
     const uint64_t v = value < 0 ? 0 : static_cast<uint64_t>(value);
     for (int i = 0; i < width; ++i)
-        buf[static_cast<size_t>(position + i)] =
-            static_cast<uint8_t>(v >> (8 * (width - 1 - i)));
+        buf[static_cast<size_t>(position + i)] = static_cast<uint8_t>(v >> (8 * (width - 1 - i)));
 }
 
 } // namespace zebo

@@ -30,8 +30,12 @@ inline void WriteBigEndian(std::span<uint8_t> buf, ptrdiff_t position, int64_t v
 }
 
 // Unchecked forms for decoders that have already checked the record's length.
-inline uint32_t BE16(const uint8_t* p) { return (uint32_t{p[0]} << 8) | p[1]; }
-inline uint32_t BE24(const uint8_t* p) { return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]; }
+inline uint32_t BE16(const uint8_t* p) {
+    return (uint32_t{p[0]} << 8) | p[1];
+}
+inline uint32_t BE24(const uint8_t* p) {
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+}
 inline uint32_t BE32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }

@@ -31,9 +31,13 @@ void InjectFault(TFaultOp op, int64_t nth, int error) {
     Faults().Error[i] = error;
 }
 
-void ClearFaults() { Faults() = TFaultPlan{}; }
+void ClearFaults() {
+    Faults() = TFaultPlan{};
+}
 
-int64_t FaultOpCount(TFaultOp op) { return Faults().Count[static_cast<size_t>(op)]; }
+int64_t FaultOpCount(TFaultOp op) {
+    return Faults().Count[static_cast<size_t>(op)];
+}
 
 bool FaultInjected(TFaultOp op, int& error) {
     const auto i = static_cast<size_t>(op);
@@ -50,7 +54,9 @@ TIoStatus TIoStatus::FromErrno(int code) {
     return s;
 }
 
-TBinaryFile::~TBinaryFile() { Close(); }
+TBinaryFile::~TBinaryFile() {
+    Close();
+}
 
 TBinaryFile::TBinaryFile(TBinaryFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
@@ -68,10 +74,18 @@ TIoStatus TBinaryFile::Open(const std::string& path, TMode mode) {
     Close();
     int flags = O_CLOEXEC;
     switch (mode) {
-    case TMode::Read: flags |= O_RDONLY; break;
-    case TMode::ReadWrite: flags |= O_RDWR; break;
-    case TMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
-    case TMode::CreateOrTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case TMode::Read:
+        flags |= O_RDONLY;
+        break;
+    case TMode::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    case TMode::CreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
+    case TMode::CreateOrTruncate:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
     }
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return TIoStatus::FromErrno(errno);

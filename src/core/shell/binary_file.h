@@ -20,9 +20,9 @@ struct TIoStatus {
 class TBinaryFile {
 public:
     enum class TMode {
-        Read,        // existing file, read only
-        ReadWrite,   // existing file, read and write
-        CreateNew,   // new file, fails when it exists
+        Read,      // existing file, read only
+        ReadWrite, // existing file, read and write
+        CreateNew, // new file, fails when it exists
         CreateOrTruncate
     };
 

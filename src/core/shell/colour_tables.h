@@ -12,9 +12,15 @@ using TColour = uint32_t;
 inline constexpr TColour RGBColour(int r, int g, int b) {
     return static_cast<TColour>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
 }
-inline constexpr int RedOf(TColour c) { return static_cast<int>(c & 0xFF); }
-inline constexpr int GreenOf(TColour c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline constexpr int BlueOf(TColour c) { return static_cast<int>((c >> 16) & 0xFF); }
+inline constexpr int RedOf(TColour c) {
+    return static_cast<int>(c & 0xFF);
+}
+inline constexpr int GreenOf(TColour c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+inline constexpr int BlueOf(TColour c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // The kHz palette, indexed 0..255 by kHz.
 const std::array<TColour, 256>& KHzColourTable();

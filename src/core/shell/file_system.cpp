@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace zebo {
 

@@ -13,8 +13,8 @@ void TProgressModel::Start(int64_t end, int64_t start) {
 TProgressModel::TStep TProgressModel::Step(int64_t position) {
     TStep s;
     if (range_ <= 0) return s;
-    long long o = std::llround(static_cast<double>(position - start_) / static_cast<double>(range_) *
-                               120.0);
+    long long o =
+        std::llround(static_cast<double>(position - start_) / static_cast<double>(range_) * 120.0);
     if (o < 0) o = 0;
     if (o > 120) {
         start_ += range_;

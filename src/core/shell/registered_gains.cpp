@@ -38,7 +38,8 @@ TRegisteredGains ParseRegisteredGains(const std::string& text) {
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string line = WithoutSpacesAndCR(std::string_view(text).substr(start, end - start));
+        const std::string line =
+            WithoutSpacesAndCR(std::string_view(text).substr(start, end - start));
         start = end + 1;
         if (line == "--START--") {
             on = true;

@@ -31,8 +31,7 @@ std::string FormatDate(const TCivilDateTime& dt, const TFormatSettings& fs) {
     for (size_t i = 0; i < f.size();) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(f[i])));
         size_t run = 1;
-        while (i + run < f.size() &&
-               std::tolower(static_cast<unsigned char>(f[i + run])) == c)
+        while (i + run < f.size() && std::tolower(static_cast<unsigned char>(f[i + run])) == c)
             ++run;
         if (c == 'd') {
             AppendNumber(out, dt.Day, run >= 2 ? 2 : 1);
@@ -61,8 +60,7 @@ std::string FormatTime(const TCivilDateTime& dt, const TFormatSettings& fs) {
     for (size_t i = 0; i < f.size();) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(f[i])));
         size_t run = 1;
-        while (i + run < f.size() &&
-               std::tolower(static_cast<unsigned char>(f[i + run])) == c)
+        while (i + run < f.size() && std::tolower(static_cast<unsigned char>(f[i + run])) == c)
             ++run;
         const int width = run >= 2 ? 2 : 1;
         if (c == 'h') {

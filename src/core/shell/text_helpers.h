@@ -30,7 +30,8 @@ std::string ThousandsText(int64_t value);
 // so runs collapse ("a   b" with "  " -> " " gives "a b"). An empty pattern leaves the text
 // as it is; a replacement that contains the pattern is done in a single pass, since
 // searching again would never end.
-std::string ReplaceAllText(std::string text, std::string_view pattern, std::string_view replacement);
+std::string ReplaceAllText(std::string text, std::string_view pattern,
+                           std::string_view replacement);
 
 // A number rounded to `precision` significant digits and written with exactly `digits`
 // decimals; scientific notation when it has more than `precision` integer digits.

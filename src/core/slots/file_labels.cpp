@@ -1,7 +1,7 @@
 #include "core/slots/file_slots.h"
 
-#include "core/slots/slot_state.h"
 #include "core/shell/video_buttons.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "core/datafiles/zb1_format.h"
 
 #include "core/shell/big_endian.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 #include "core/slots/minute_map.h"
 
+#include "core/datafiles/minute_map_file.h"
 #include "core/slots/file_slots.h"
 #include "core/slots/map_scan.h"
-#include "core/datafiles/minute_map_file.h"
 
 #include "core/shell/file_system.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
 #include "core/shell/video_buttons.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <array>

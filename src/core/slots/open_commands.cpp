@@ -1,9 +1,9 @@
 #include "core/slots/file_slots.h"
 
 #include "core/shell/file_system.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/text_helpers.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 namespace zebo {
 

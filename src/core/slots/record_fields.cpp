@@ -6,9 +6,9 @@
 #include "core/datafiles/file_rec.h"
 #include "core/datafiles/zb3_format.h"
 
-#include "core/slots/slot_state.h"
 #include "core/shell/text_helpers.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #include "core/slots/minute_map.h"
 #include "core/slots/record_reader.h"
 
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <cerrno>

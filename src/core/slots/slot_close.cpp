@@ -1,10 +1,10 @@
 #include "core/slots/file_slots.h"
 
 #include "core/filters/filter_controls.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
 #include "core/shell/version.h"
 #include "core/shell/video_buttons.h"
+#include "core/slots/slot_state.h"
 
 namespace zebo {
 

@@ -3,8 +3,8 @@
 #include "core/slots/file_slots.h"
 
 #include "core/shell/logger_values.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
+#include "core/slots/slot_state.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #include "core/filters/filter_controls.h"
 #include "core/shell/file_system.h"
 #include "core/shell/logger_values.h"
-#include "core/slots/slot_state.h"
 #include "core/shell/user_interface.h"
 #include "core/shell/video_buttons.h"
+#include "core/slots/slot_state.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -146,7 +146,8 @@ void ReadMinutes(TSlotState& s, UserInterface& ui, int slot, TFileRec& f, const 
 }
 
 // The names of the user codes, the encounter classifier and the encounter species of a file.
-void ReadEncounterFields(TSlotState& s, UserInterface& ui, int slot, TFileRec& f, const THeader& h) {
+void ReadEncounterFields(TSlotState& s, UserInterface& ui, int slot, TFileRec& f,
+                         const THeader& h) {
     for (int c = kFirstUserSpeciesCode; c <= kLastUserSpeciesCode; ++c) {
         std::string name = h.EncounterSpeciesRawName(c);
         if (AtOrBelow(name, " ")) {

@@ -3,7 +3,6 @@
 
 #include "gui/shell/controls.h"
 
-#include "core/slots/file_controls.h"
 #include "core/display/axis_controls.h"
 #include "core/display/axis_drawing.h"
 #include "core/display/click_display.h"
@@ -11,6 +10,7 @@
 #include "core/display/screen_model.h"
 #include "core/display/time_range.h"
 #include "core/session/session.h"
+#include "core/slots/file_controls.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

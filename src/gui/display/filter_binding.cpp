@@ -7,8 +7,8 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/shell_texts.h"
 
-#include "core/shell/colour_tables.h"
 #include "core/filters/filter_controls.h"
+#include "core/shell/colour_tables.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -168,7 +168,8 @@ QWidget* TUploadPage::NewRunColumn() {
     auto* lg = new QGridLayout(limits);
     lg->setContentsMargins(0, 0, 0, 0);
     lg->setVerticalSpacing(2);
-    BlanksLimitEdit = BoundEdit(limits, "BlanksLimitEdit", &zebo::TUploadControls::BlanksLimitEdit, 48);
+    BlanksLimitEdit =
+        BoundEdit(limits, "BlanksLimitEdit", &zebo::TUploadControls::BlanksLimitEdit, 48);
     BlanksLimitEdit->setToolTip(tr("This many blank records in a row end the data"));
     SkipBytesEdit = BoundEdit(limits, "SkipBytesEdit", &zebo::TUploadControls::SkipBytesEdit, 64);
     SkipBytesEdit->setToolTip(tr("Bytes skipped before the first minute marker is looked for"));

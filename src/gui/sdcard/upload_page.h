@@ -71,8 +71,8 @@ private:
     QWidget* NewRunColumn();
     QWidget* NewLogColumn();
     // A box whose text core keeps in `member`.
-    QLineEdit* BoundEdit(QWidget* parent, const char* name, std::string zebo::TUploadControls::*member,
-                         int width, int maxLength = 0);
+    QLineEdit* BoundEdit(QWidget* parent, const char* name,
+                         std::string zebo::TUploadControls::*member, int width, int maxLength = 0);
     // A start-time box: its setter runs FileYearEditChange.
     QLineEdit* StartTimeEdit(QWidget* parent, const char* name,
                              void (zebo::TUploadControls::*setter)(std::string));

@@ -10,9 +10,9 @@
 #include "gui/shell/status_panel.h"
 #include "gui/shell/watched_ui.h"
 
-#include "core/slots/file_slots.h"
 #include "core/sdcard/upload_job.h"
 #include "core/session/session.h"
+#include "core/slots/file_slots.h"
 
 #include <QFileDialog>
 #include <QLabel>

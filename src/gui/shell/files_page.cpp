@@ -6,8 +6,8 @@
 
 #include "gui/display/filter_widgets.h"
 
-#include "core/slots/file_slots.h"
 #include "core/session/session.h"
+#include "core/slots/file_slots.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

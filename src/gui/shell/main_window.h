@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/shell/admin_mode.h"
 #include "core/session/session.h"
+#include "core/shell/admin_mode.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

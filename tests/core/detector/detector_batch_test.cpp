@@ -1,8 +1,8 @@
 #include "core/datafiles/minute_map_file.h"
-#include "core/detector/sonar_start_list.h"
 #include "core/detector/detector_batch.h"
-#include "core/shell/file_system.h"
+#include "core/detector/sonar_start_list.h"
 #include "core/session/session.h"
+#include "core/shell/file_system.h"
 
 #include "detector_test_support.h"
 #include "support/fixture_builder.h"

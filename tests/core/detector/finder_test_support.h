@@ -6,9 +6,9 @@
 #include "core/detector/train_grading.h"
 #include "core/detector/train_table.h"
 #include "core/detector/train_tracking.h"
+#include "core/session/session.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/logger_values.h"
-#include "core/session/session.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "core/slots/file_slots.h"
-#include "core/detector/slot_detector_files.h"
 #include "core/detector/detector_batch.h"
-#include "core/shell/file_system.h"
+#include "core/detector/slot_detector_files.h"
 #include "core/session/session.h"
+#include "core/shell/file_system.h"
+#include "core/slots/file_slots.h"
 
 #include "detector_test_support.h"
 #include "support/fixture_builder.h"

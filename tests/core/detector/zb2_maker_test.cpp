@@ -3,9 +3,9 @@
 #include "core/detector/sonar_start_list.h"
 #include "core/detector/zb2_maker.h"
 #include "core/detector/zb2_records.h"
+#include "core/session/session.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/file_system.h"
-#include "core/session/session.h"
 
 #include "detector_test_support.h"
 #include "support/fixture_builder.h"

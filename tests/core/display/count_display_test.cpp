@@ -1,8 +1,8 @@
 #include "display_test_support.h"
 
-#include "core/slots/record_reader.h"
 #include "core/display/count_display.h"
 #include "core/display/count_traces.h"
+#include "core/slots/record_reader.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/slots/reader_test_support.h"
 #include "core/display/display_context.h"
 #include "core/display/navigation.h"
 #include "core/display/recording_canvas.h"
 #include "core/display/screen_drawer.h"
 #include "core/display/screen_model.h"
+#include "core/slots/reader_test_support.h"
 
 #include <functional>
 #include <string>

@@ -72,17 +72,15 @@ TEST(BinaryFile, ReportsSystemErrorsAndReadsShortAtTheEnd) {
     ASSERT_TRUE(f.Size(size).Ok());
     EXPECT_EQ(size, 6);
     f.Close();
-    EXPECT_EQ(test::ReadBytes(d.File("new")),
-              (std::vector<uint8_t>{'a', 'X', 'Y', 'd', 'e', 'f'}));
+    EXPECT_EQ(test::ReadBytes(d.File("new")), (std::vector<uint8_t>{'a', 'X', 'Y', 'd', 'e', 'f'}));
     EXPECT_FALSE(f.Open(d.File("new"), TBinaryFile::TMode::CreateNew).Ok()); // never over a file
-    EXPECT_FALSE(f.Open(d.Path(), TBinaryFile::TMode::Read).Ok());          // a folder
+    EXPECT_FALSE(f.Open(d.Path(), TBinaryFile::TMode::Read).Ok());           // a folder
 }
 
 TEST(RegisteredGains, FirstExistingCandidateIsRead) {
     TTempDir d;
     const std::string text = "--START--\n7,12\n--END--\n";
-    WriteBytes(d.File(kRegisteredGainsFileName),
-               std::vector<uint8_t>(text.begin(), text.end()));
+    WriteBytes(d.File(kRegisteredGainsFileName), std::vector<uint8_t>(text.begin(), text.end()));
     const TRegisteredGains g =
         ReadRegisteredGains({d.File("nowhere/x.txt"), d.File(kRegisteredGainsFileName)});
     EXPECT_EQ(g.GainOf(7), 12);

@@ -1,5 +1,5 @@
-#include "core/shell/colour_tables.h"
 #include "core/shell/big_endian.h"
+#include "core/shell/colour_tables.h"
 #include "core/shell/logger_values.h"
 #include "core/shell/progress.h"
 #include "core/shell/registered_gains.h"
@@ -50,13 +50,13 @@ TEST(AngleToDegrees, MapsTiltBytesToDegrees) {
 
 TEST(PackedByte, SmallCountsAsIsLargeOnesAsMantissaAndExponent) {
     for (int b = 0; b < 32; ++b) EXPECT_EQ(UnpackByte(static_cast<uint8_t>(b)), b);
-    EXPECT_EQ(UnpackByte(48), 32);      // m 16, e 1
-    EXPECT_EQ(UnpackByte(255), 4030);   // 31 << 7 = 3968, + 62
+    EXPECT_EQ(UnpackByte(48), 32);    // m 16, e 1
+    EXPECT_EQ(UnpackByte(255), 4030); // 31 << 7 = 3968, + 62
     EXPECT_EQ(PackByte(-4), 0);
     EXPECT_EQ(PackByte(31), 31);
     EXPECT_EQ(PackByte(32), 48);
     EXPECT_EQ(PackByte(100), 32 * 2 + 25);
-    EXPECT_EQ(PackByte(5000), 255);     // beyond the largest shift: capped
+    EXPECT_EQ(PackByte(5000), 255); // beyond the largest shift: capped
     // Packing loses only the low bits that the shift drops (the reader adds back v >> 6).
     for (int v : {40, 77, 500, 1000, 3000}) {
         const int back = UnpackByte(PackByte(v));
@@ -114,16 +114,16 @@ TEST(ProgressModel, MapsPositionsToBarUnits) {
 
 TEST(RegisteredGains, ReadsOnlyValidLinesBetweenMarkers) {
     const std::string text = "header text\r\n"
-                             "5,99\r\n"           // before --START--: ignored
+                             "5,99\r\n" // before --START--: ignored
                              "--START--\r\n"
                              "12, 7\r\n"
-                             "13,300\r\n"         // gain out of range
-                             "x,4\r\n"            // not a number
-                             "-1,4\r\n"           // negative
-                             "10000,4\r\n"        // above 9999
-                             ",4\r\n"             // missing
-                             "14\r\n"             // no gain
-                             "4500,9,extra\r\n"   // grows the table
+                             "13,300\r\n"       // gain out of range
+                             "x,4\r\n"          // not a number
+                             "-1,4\r\n"         // negative
+                             "10000,4\r\n"      // above 9999
+                             ",4\r\n"           // missing
+                             "14\r\n"           // no gain
+                             "4500,9,extra\r\n" // grows the table
                              "--END--\r\n"
                              "15,8\r\n";
     const TRegisteredGains g = ParseRegisteredGains(text);

@@ -11,9 +11,17 @@ TEST(DurationText, BreaksMinutesIntoYearsDaysHoursMinutes) {
         int64_t minutes;
         const char* text;
     } cases[] = {
-        {0, ""},          {-5, ""},        {1, "1m"},           {59, "59m"},
-        {60, "1h "},      {61, "1h 1m"},   {1440, "1d "},       {1441, "1d 1m"},
-        {525'599, "364d 23h 59m"},          {525'600, "1year "}, {527'041, "1year 1d 1m"},
+        {0, ""},
+        {-5, ""},
+        {1, "1m"},
+        {59, "59m"},
+        {60, "1h "},
+        {61, "1h 1m"},
+        {1440, "1d "},
+        {1441, "1d 1m"},
+        {525'599, "364d 23h 59m"},
+        {525'600, "1year "},
+        {527'041, "1year 1d 1m"},
     };
     for (const auto& c : cases) EXPECT_EQ(DurationText(c.minutes), c.text) << c.minutes;
 }
@@ -79,7 +87,7 @@ TEST(FormatFixed, RoundsToPrecisionThenPadsDecimals) {
         {2.5, 15, 0, "3"},          {-2.5, 15, 0, "-3"},       {0, 15, 2, "0.00"},
         {-0.001, 15, 2, "0.00"},    {0.004, 15, 3, "0.004"},   {9.9996, 15, 3, "10.000"},
         {12345.6, 4, 2, "1.235E4"}, {1234, 4, 1, "1234.0"},    {0.000123, 2, 5, "0.00012"},
-        {1.005, 15, 2, "1.00"}, // the binary value lies just below the half
+        {1.005, 15, 2, "1.00"},    // the binary value lies just below the half
         {99.995, 15, 2, "100.00"}, // and this one just above
     };
     for (const auto& c : cases)
@@ -89,12 +97,14 @@ TEST(FormatFixed, RoundsToPrecisionThenPadsDecimals) {
 }
 
 TEST(Latin1, ConvertsBothWays) {
-    const std::string latin1 = "Bah\xED" "a \xB0N";
+    const std::string latin1 = "Bah\xED"
+                               "a \xB0N";
     const std::string utf8 = Latin1ToUtf8(latin1);
-    EXPECT_EQ(utf8, "Bah\xC3\xAD" "a \xC2\xB0N");
+    EXPECT_EQ(utf8, "Bah\xC3\xAD"
+                    "a \xC2\xB0N");
     EXPECT_EQ(Utf8ToLatin1(utf8), latin1);
     EXPECT_EQ(Utf8ToLatin1("\xE2\x82\xAC!"), "?!"); // the euro sign has no Latin-1 byte
-    EXPECT_EQ(Utf8ToLatin1("\xC3"), "?");            // a cut sequence
+    EXPECT_EQ(Utf8ToLatin1("\xC3"), "?");           // a cut sequence
 }
 
 } // namespace

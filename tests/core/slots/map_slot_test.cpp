@@ -1,10 +1,10 @@
 #include "reader_test_support.h"
 
-#include "core/slots/map_scan.h"
-#include "core/slots/minute_map.h"
 #include "core/datafiles/minute_map_file.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/binary_file.h"
+#include "core/slots/map_scan.h"
+#include "core/slots/minute_map.h"
 
 #include <filesystem>
 

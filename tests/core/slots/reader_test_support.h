@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/slots/file_slots.h"
-#include "core/slots/record_reader.h"
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
+#include "core/slots/file_slots.h"
+#include "core/slots/record_reader.h"
 #include "support/fixture_builder.h"
 #include "support/recording_ui.h"
 

@@ -1,6 +1,6 @@
-#include "core/slots/file_slots.h"
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
+#include "core/slots/file_slots.h"
 #include "support/fixture_builder.h"
 #include "support/recording_ui.h"
 

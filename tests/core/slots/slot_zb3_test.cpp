@@ -1,7 +1,7 @@
-#include "core/slots/file_slots.h"
 #include "core/filters/filter_controls.h"
-#include "core/shell/logger_values.h"
 #include "core/session/session.h"
+#include "core/shell/logger_values.h"
+#include "core/slots/file_slots.h"
 #include "support/fixture_builder.h"
 #include "support/recording_ui.h"
 
