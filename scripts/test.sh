@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every check:
+# Installs what is missing, then checks the code's format (clang-format-14 over every C++
+# file) and builds and runs every check:
 #   1. the core tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 #   2. a bounded fuzz run of every reader of outside input (ZEBO_FUZZ_SECONDS, default 60),
 #   3. the Release build and all tests (core, command line, window).
@@ -13,6 +14,11 @@ quick=0
 
 scripts/install-deps.sh
 jobs=$(nproc)
+
+echo "== format"
+find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format-14 --dry-run -Werror
+echo "every C++ file is formatted"
 
 if [ $quick -eq 0 ]; then
   echo "== sanitizer build and core tests"
