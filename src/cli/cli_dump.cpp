@@ -33,6 +33,10 @@ constexpr const char* kUsage =
     "  --no-filters   ignore the filters (the \"ignore filters\" box); without it\n"
     "                 the filters a session starts with apply\n"
     "\n"
+    "The file is only read: damage is reported, never repaired, and a missing minute\n"
+    "index is built in memory (its map file is written beside the file when the\n"
+    "folder is writable).\n"
+    "\n"
     "Exits 1 when the file cannot be opened.\n";
 
 std::optional<int64_t> MinuteArgument(const std::string& text) {
@@ -146,6 +150,7 @@ int DumpCommand(const std::vector<std::string>& args) {
     Session s;
     TCliUi ui;
     StartUpFilters(s);
+    s.ReadInputsOnly = true; // a diagnostic reader: the file is never written
     if (!OpenFileIntoSlot(s, ui, path, 1)) return 1;
     if (noFilters) FilterBoxClick(s, ui, fbIgnoreFilters, true);
     TFileRec& f = s.Fs[1];

@@ -8,6 +8,11 @@ bool TRecordingUi::WasShown(const std::string& text) const {
     return std::find(Shown.begin(), Shown.end(), text) != Shown.end();
 }
 
+bool TRecordingUi::ShownContaining(const std::string& part) const {
+    return std::any_of(Shown.begin(), Shown.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
 TAnswer TRecordingUi::Ask(const std::string& text, TAskButtons, TAnswer) {
     Questions.push_back(text);
     if (Answers.empty()) return TAnswer::No;

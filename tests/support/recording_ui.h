@@ -26,6 +26,7 @@ public:
     // Every text shown, timed or not, in order.
     std::vector<std::string> Shown;
     bool WasShown(const std::string& text) const;
+    bool ShownContaining(const std::string& part) const; // a text shown holds `part`
 
     TAnswer Ask(const std::string& text, TAskButtons, TAnswer) override;
     void ShowTimedMessage(int ms, const std::string& text) override;

@@ -46,4 +46,16 @@ std::optional<std::string> HeaderGeometryProblem(TFileType type, uint8_t byte0,
     return std::nullopt;
 }
 
+std::optional<std::string> HeaderSoundnessProblem(TFileType type, uint8_t byte0, uint8_t byte1) {
+    const THeaderGeometry g = HeaderGeometry(byte0, byte1);
+    if (auto problem = HeaderGeometryProblem(type, byte0, g)) return problem;
+    if (byte1 < 10 || byte1 > 50)
+        return "the record length (header byte 1) is " + std::to_string(byte1) +
+               ", outside 10 to 50";
+    if (type == ftZB1 && g.HeaderSize > kZB1HeaderSize)
+        return "the header length (header byte 0) is " + std::to_string(g.HeaderSize) +
+               " bytes, that of a ZB2 or ZB3 file, not of a .ZB1 file";
+    return std::nullopt;
+}
+
 } // namespace zebo

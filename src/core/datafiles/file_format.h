@@ -43,4 +43,10 @@ THeaderGeometry HeaderGeometry(uint8_t byte0, uint8_t byte1);
 std::optional<std::string> HeaderGeometryProblem(TFileType type, uint8_t byte0,
                                                  const THeaderGeometry& g);
 
+// Why a header is not sound, or nothing when one of the format's versions describes it: its
+// geometry can be read (above), its record length byte is within 10..50 (outside, the length is
+// only a guess) and its header length fits the type (a .ZB1 file's header is at most 360
+// bytes). Only a sound header lets the program repair a file, and the slots refuse the others.
+std::optional<std::string> HeaderSoundnessProblem(TFileType type, uint8_t byte0, uint8_t byte1);
+
 } // namespace zebo

@@ -27,6 +27,12 @@ struct TFileRec {
     bool Mapped = false;
     bool RecordClassErrorFound = false;
     TBinaryFile Infile;
+    // Repairs may write into the file: it is open for writing and no diagnostic reader opened it.
+    // Otherwise damage is only reported and the index is kept in memory.
+    bool Repairable = false;
+    std::vector<std::string> RepairsMade;  // what the repairs since the last report changed
+    std::vector<std::string> QuietRepairs; // bookkeeping corrected (header counts): listed only
+    std::vector<std::string> DamageLeft;   // damage found and not repaired
     int ZeboVersion = 1;
     int StructureCode = 1;
     int SetupFileVersion = 0; // settings layout 0 or 1

@@ -1,6 +1,7 @@
 #include "core/datafiles/record_block.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace zebo {
@@ -14,7 +15,8 @@ TIoStatus RefillRecordBuffer(TBinaryFile& file, std::vector<uint8_t>& buf, int64
         std::memmove(buf.data(), buf.data() + consumed, static_cast<size_t>(carry));
     filePos += consumed;
     len = carry;
-    if (buf.size() <= static_cast<size_t>(carry) || !file.IsOpen()) return TIoStatus::Success();
+    if (!file.IsOpen()) return TIoStatus::FromErrno(EBADF);
+    if (buf.size() <= static_cast<size_t>(carry)) return TIoStatus::Success();
     size_t got = 0;
     const TIoStatus io = file.ReadAt(filePos + carry, buf.data() + carry,
                                      buf.size() - static_cast<size_t>(carry), got);

@@ -14,7 +14,7 @@ namespace zebo {
 // Moves the unread bytes buf[consumed, len) to the front (at most part of a record when the
 // reader asks) and fills the rest of `buf` from the file behind them; `filePos` (the file
 // position of buf[0]) moves on by `consumed` and `len` counts the bytes now held. On a read
-// error the unread bytes are kept and nothing is added.
+// error (a file that is not open is one) the unread bytes are kept and nothing is added.
 TIoStatus RefillRecordBuffer(TBinaryFile& file, std::vector<uint8_t>& buf, int64_t& filePos,
                              int& len, int consumed);
 

@@ -6,6 +6,7 @@
 #include "core/datafiles/file_format.h"
 #include "core/shell/file_system.h"
 #include "core/shell/text_helpers.h"
+#include "core/slots/map_scan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -308,6 +309,11 @@ bool TUploadRun::FinishFile(bool goOn) {
     header_.SetU32(276, lastMinute);
     header_.SetU32(128, clicksWritten_);
     header_.SetU24(340, loggingMinutes_);
+    // The average clicks per logging minute, as the mapping of the file would find it, so that
+    // opening the new file finds nothing to correct.
+    header_.SetU16(
+        344, std::min<int64_t>(
+                 RoundedQuotient(clicksWritten_, std::max<int64_t>(loggingMinutes_, 1)), 65'535));
     if (!failed) {
         if (const TIoStatus s = out_.WriteHeader(header_); !s.Ok()) {
             log_.Error("IO error writing header to.ZB1 file: \t" + s.Text);

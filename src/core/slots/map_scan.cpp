@@ -3,6 +3,7 @@
 #include "core/datafiles/file_rec.h"
 #include "core/datafiles/record_block.h"
 #include "core/datafiles/zb1_format.h"
+#include "core/slots/slot_repairs.h"
 
 #include "core/shell/big_endian.h"
 #include "core/shell/user_interface.h"
@@ -32,21 +33,20 @@ void EnsureEntries(TFileRec& f, int64_t index) {
         f.MinStarts.resize(static_cast<size_t>(index + 1 + kIndexStep), 0);
 }
 
-// Writes a big-endian header field when its bytes change, and keeps the slot's copy of the
-// header equal to the file. Error 2 (file not found) is not reported.
-void WriteHeaderField(TSlotState& s, TFileRec& f, int offset, int64_t value, int width,
-                      const char* errorText) {
+constexpr const char* kHeaderDisagreed =
+    "the header's minute and click counts disagreed with the data";
+
+// Sets a big-endian header field in the slot's copy of the header and, in a repairable file,
+// on disk when its bytes change.
+void WriteHeaderField(TSlotState& s, TFileRec& f, int offset, int64_t value, int width) {
     std::array<uint8_t, 4> bytes{};
     for (int b = 0; b < width; ++b)
         bytes[static_cast<size_t>(b)] = static_cast<uint8_t>(value >> (8 * (width - 1 - b)));
     uint8_t* now = f.Header.Bytes.data() + offset;
     if (std::memcmp(now, bytes.data(), static_cast<size_t>(width)) == 0) return;
-    const TIoStatus io = f.Infile.WriteAt(offset, bytes.data(), static_cast<size_t>(width));
-    if (io.Ok()) {
-        std::memcpy(now, bytes.data(), static_cast<size_t>(width));
-    } else if (io.Code != ENOENT) {
-        s.ErrorsMemo.Add(errorText + io.Text);
-    }
+    std::memcpy(now, bytes.data(), static_cast<size_t>(width));
+    if (f.Repairable)
+        WriteRepair(s, f, offset, bytes.data(), static_cast<size_t>(width), kHeaderDisagreed, true);
 }
 
 } // namespace
@@ -62,31 +62,18 @@ int64_t RoundedQuotient(int64_t n, int64_t d) {
     return q;
 }
 
-TIoStatus RepairEndMarker(TSlotState& s, UserInterface& ui, TFileRec& f, const char* tag) {
+TIoStatus RepairEndMarker(TSlotState& s, UserInterface& ui, TFileRec& f, const std::string& what) {
     int64_t size = 0;
     if (TIoStatus io = f.Infile.Size(size); !io.Ok()) return io;
     if (size <= 0) return {};
     const int markerBytes = 2 * f.RecBytes;
-    std::array<uint8_t, 2 * 64> tail{};
-    const int64_t from = std::max<int64_t>(0, size - markerBytes);
-    size_t got = 0;
-    if (TIoStatus io = f.Infile.ReadAt(from, tail.data(), static_cast<size_t>(size - from), got);
-        !io.Ok())
-        return io;
-    const bool ended =
-        got == static_cast<size_t>(markerBytes) &&
-        std::all_of(tail.begin(), tail.begin() + markerBytes, [](uint8_t b) { return b == 255; });
-    if (ended) return {};
-
     const int64_t records = std::max<int64_t>(0, size - f.HeaderSize) / f.RecBytes;
     const int64_t boundary = f.HeaderSize + records * f.RecBytes;
     std::array<uint8_t, 2 * 64> marker;
     marker.fill(255);
-    if (TIoStatus io = f.Infile.WriteAt(boundary, marker.data(), static_cast<size_t>(markerBytes));
-        !io.Ok())
-        return io;
-    if (MapDiagnostics(s))
-        ui.ShowTimedMessage(2000, std::string("Faulty file termination repaired ") + tag);
+    if (WriteRepair(s, f, boundary, marker.data(), static_cast<size_t>(markerBytes), what) &&
+        MapDiagnostics(s))
+        ui.ShowTimedMessage(2000, "Faulty file termination repaired");
     return {};
 }
 
@@ -108,14 +95,17 @@ TIoStatus ScanMinuteIndex(TSlotState& s, UserInterface& ui, int slot, TMapScan& 
         !io.Ok())
         return io;
     if (got < static_cast<size_t>(recBytes)) return TIoStatus::FromErrno(EIO);
-    if (first[static_cast<size_t>(recBytes - 1)] != 254) {
+    // A click or the end marker is never overwritten: the records stay as they are and the
+    // first minute starts there all the same.
+    const uint8_t firstClass = first[static_cast<size_t>(recBytes - 1)];
+    if (firstClass >= rcFirstInvalid && firstClass != rcMinute && firstClass != rcEnd) {
         if (MapDiagnostics(s)) ui.ShowTimedMessage(2000, "Adding first min marker");
         first.fill(0);
-        first[static_cast<size_t>(recBytes - 1)] = 254;
-        if (TIoStatus io =
-                f.Infile.WriteAt(headerSize, first.data(), static_cast<size_t>(recBytes));
-            !io.Ok())
-            return io;
+        first[static_cast<size_t>(recBytes - 1)] = rcMinute;
+        WriteRepair(s, f, headerSize, first.data(), static_cast<size_t>(recBytes),
+                    "the first minute record was missing");
+    } else if (firstClass != rcMinute && MapDiagnostics(s)) {
+        s.ErrorsMemo.Add(f.ShortName + ": the first record is not a minute record");
     }
     scan.LoggingMins = InSwitchRange(f, first[zb1::kMinAngleN]) ? 1 : 0;
 
@@ -182,11 +172,10 @@ void CorrectHeaderFromScan(TSlotState& s, UserInterface& ui, TFileRec& f, const 
     if (f.FileType == ftZB1 || f.FileType == ftZB2) {
         const int64_t average =
             RoundedQuotient(scan.Clicks, std::max<int64_t>(scan.LoggingMins, 1));
-        WriteHeaderField(s, f, 344, std::min<int64_t>(average, 65'535), 2, "WMinArr4 IO error ");
+        WriteHeaderField(s, f, 344, std::min<int64_t>(average, 65'535), 2);
     }
     if (scan.LoggingMins > 0)
-        WriteHeaderField(s, f, 340, std::min<int64_t>(scan.LoggingMins, 0xFFFFFF), 3,
-                         "WMinArr5  IO error ");
+        WriteHeaderField(s, f, 340, std::min<int64_t>(scan.LoggingMins, 0xFFFFFF), 3);
 
     // The last minute from the data, when the header is two or more minutes out or its stored
     // process end lies outside the logged minutes.
@@ -209,13 +198,12 @@ void CorrectHeaderFromScan(TSlotState& s, UserInterface& ui, TFileRec& f, const 
         if (f.StoredLastProcessMin < f.FirstLoggedMin || f.StoredLastProcessMin > last)
             f.StoredLastProcessMin = last;
         const int64_t field = std::clamp<int64_t>(last, 0, 0xFFFFFFFF);
-        WriteHeaderField(s, f, 260, field, 4, "WMinArr4 IO error ");
-        WriteHeaderField(s, f, 276, field, 4, "WMinArr4 IO error ");
+        WriteHeaderField(s, f, 260, field, 4);
+        WriteHeaderField(s, f, 276, field, 4);
     }
 
     if (scan.MetEnd && f.FileType == ftZB1 && scan.Clicks > 0)
-        WriteHeaderField(s, f, 128, std::min<int64_t>(scan.Clicks, 0xFFFFFFFF), 4,
-                         "WMinArr3 IO error ");
+        WriteHeaderField(s, f, 128, std::min<int64_t>(scan.Clicks, 0xFFFFFFFF), 4);
 }
 
 } // namespace zebo

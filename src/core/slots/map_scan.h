@@ -17,11 +17,11 @@ struct TFileRec;
 // Diagnostic messages and lines show in administrator mode or with "report errors" checked.
 bool MapDiagnostics(const TSlotState& s);
 
-// The file must end with the end marker (two records of 255). When its last 2 x RecBytes bytes
-// are not all 255, the marker is written at the last whole-record boundary, so that every whole
-// record is kept and a partial record at the end is dropped. Only the marker's bytes are
-// written. `tag` names the repair in the diagnostic message ("@a", "@b").
-TIoStatus RepairEndMarker(TSlotState& s, UserInterface& ui, TFileRec& f, const char* tag);
+// A file whose records stop without the end marker (two records of 255), as an interrupted
+// write leaves it: the marker is written after the last whole record, so that every whole
+// record is kept and a partial record at the end is dropped. Written through WriteRepair
+// (journaled, only into a repairable file); `what` names the damage for the report.
+TIoStatus RepairEndMarker(TSlotState& s, UserInterface& ui, TFileRec& f, const std::string& what);
 
 // What a scan of the records found.
 struct TMapScan {
@@ -31,13 +31,15 @@ struct TMapScan {
     int64_t EndOfRecords = 0; // without an end record: the position after the last whole record
 };
 
-// Steps 7 to 11: the first record made a minute record, then every record read in blocks of
-// the slot's buffer; fills MinStarts and MinStartsWritten (entry MinStartsWritten is the end
-// marker, or the end of the records when there is none, and the entry after it is 0).
+// The first record made a minute record when it is neither a click nor the end (a repair),
+// then every record read in blocks of the slot's buffer; fills MinStarts and MinStartsWritten
+// (entry MinStartsWritten is the end marker, or the end of the records when there is none, and the
+// entry after it is 0).
 TIoStatus ScanMinuteIndex(TSlotState& s, UserInterface& ui, int slot, TMapScan& scan);
 
-// Steps 13 to 15 and 17: the header fields that disagree with the scan are rewritten, each
-// only when its bytes change; failures become lines in ErrorsMemo.
+// The header fields that disagree with the scan are corrected in the slot's copy and, in a
+// repairable file, on disk (each only when its bytes change, journaled); failures become lines
+// in ErrorsMemo.
 void CorrectHeaderFromScan(TSlotState& s, UserInterface& ui, TFileRec& f, const TMapScan& scan);
 
 // Nearest integer of n / d (d > 0), halves to even.

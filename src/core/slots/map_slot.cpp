@@ -3,8 +3,10 @@
 #include "core/datafiles/minute_map_file.h"
 #include "core/slots/file_slots.h"
 #include "core/slots/map_scan.h"
+#include "core/slots/slot_repairs.h"
 
 #include "core/shell/file_system.h"
+#include "core/shell/text_helpers.h"
 #include "core/shell/user_interface.h"
 #include "core/shell/video_buttons.h"
 #include "core/slots/slot_state.h"
@@ -89,7 +91,24 @@ bool FailMapping(TSlotState& s, UserInterface& ui, TFileRec& f, const TIoStatus&
     return false;
 }
 
-// The scan path (steps 6 to 17).
+// What a file without its end marker lost, in a user's words: the minutes the header counts
+// beyond the last one found, and a part record at the end.
+std::string EndDamageText(const TSlotState& s, const TFileRec& f, const TMapScan& scan,
+                          int64_t size) {
+    const int64_t lastFound = f.FirstLoggedMin + std::max(f.MinStartsWritten, 1) - 1;
+    const int64_t missing = f.LastLoggedMin - lastFound;
+    std::string text =
+        missing > 0
+            ? "file ends early: " + std::to_string(missing) + " minutes missing after " +
+                  MinuteDateText(lastFound, s.Format)
+            : "file ends without its end marker after " + MinuteDateText(lastFound, s.Format);
+    const int64_t part = size - scan.EndOfRecords;
+    if (part > 0) text += " (and " + std::to_string(part) + " bytes of a part record)";
+    return text;
+}
+
+// The scan path: the records read into the index, the end repaired, the map file written and
+// the header corrected.
 bool ScanSlot(TSlotState& s, UserInterface& ui, int slot, const std::string& mapPath) {
     TFileRec& f = s.Fs[static_cast<size_t>(slot)];
     int64_t size = 0;
@@ -99,11 +118,14 @@ bool ScanSlot(TSlotState& s, UserInterface& ui, int slot, const std::string& map
     if (TIoStatus io = ScanMinuteIndex(s, ui, slot, scan); !io.Ok())
         return FailMapping(s, ui, f, io);
     if (!scan.MetEnd) {
-        // The end marker goes after the last whole record, and the file is scanned again.
-        if (TIoStatus io = RepairEndMarker(s, ui, f, "@b"); !io.Ok())
+        // The end marker goes after the last whole record, and the file is scanned again. A
+        // file that is only read keeps its index in memory, which ends where the records do.
+        if (TIoStatus io = RepairEndMarker(s, ui, f, EndDamageText(s, f, scan, size)); !io.Ok())
             return FailMapping(s, ui, f, io);
-        if (TIoStatus io = ScanMinuteIndex(s, ui, slot, scan); !io.Ok())
-            return FailMapping(s, ui, f, io);
+        if (f.Repairable) {
+            if (TIoStatus io = ScanMinuteIndex(s, ui, slot, scan); !io.Ok())
+                return FailMapping(s, ui, f, io);
+        }
     }
 
     f.Infile.Size(size);
@@ -131,17 +153,12 @@ bool MapSlot(TSlotState& s, UserInterface& ui, int slot, bool force) {
     // continues from where it was.
     const int64_t resumeAt = f.BufFilePos + std::clamp(f.BufPosn, 0, f.NumRead);
 
-    if (TIoStatus io = RepairEndMarker(s, ui, f, "@a"); !io.Ok()) {
-        ui.ShowTimedMessage(
-            20'000, "Error mapping file.  Please send a copy of the file to Varen/Orvantas");
-        s.Mapping = false;
-        return false;
-    }
-
     bool scanned = false;
     if (force || f.Header.nLoggingMins() <= 0 || mapPath.empty() || !LoadMapFile(s, f, mapPath)) {
         scanned = true;
-        if (!ScanSlot(s, ui, slot, mapPath)) {
+        const bool ok = ScanSlot(s, ui, slot, mapPath);
+        ReportRepairs(s, ui, f);
+        if (!ok) {
             f.BufFilePos = resumeAt;
             f.BufPosn = f.NumRead = 0;
             f.FBufAsReadValid = false;

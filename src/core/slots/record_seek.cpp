@@ -141,7 +141,7 @@ void RefillBuffer(TSlotState& s, UserInterface& ui, int slot) {
     f.BufPosn = 0;
     f.FBufAsReadValid = false;
     const TIoStatus io = RefillRecordBuffer(f.Infile, f.FBuf, f.BufFilePos, f.NumRead, consumed);
-    if (!io.Ok()) s.ErrorsMemo.Add("ReadNext IO error " + io.Text);
+    if (!io.Ok() && f.Infile.IsOpen()) s.ErrorsMemo.Add("ReadNext IO error " + io.Text);
     KeepBufferAsRead(s, slot, f);
     if (f.NumRead < f.RecBytes) {
         // No whole record is left: a partial record at the end of the file is never read.

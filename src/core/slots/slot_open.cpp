@@ -1,4 +1,5 @@
 #include "core/slots/file_slots.h"
+#include "core/slots/slot_repairs.h"
 
 #include "core/slots/minute_map.h"
 #include "core/slots/slot_meta.h"
@@ -11,6 +12,7 @@
 #include "core/slots/slot_state.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -24,17 +26,6 @@ constexpr int64_t kSmallestDataFile = 390; // a ZB1 header, a minute record and 
 constexpr int64_t kLongestPlausibleSpan = 5'000'000;
 constexpr int64_t kLongestIndexedSpan = 2'102'400;
 constexpr int kErrorFileNotFound = 2;
-
-// A file the user may not write cannot be opened for reading and writing: give the owner
-// write permission. False when that fails. A missing file is left to the opening to report.
-bool ClearReadOnly(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(st)) return true;
-    if ((st.permissions() & fs::perms::owner_write) != fs::perms::none) return true;
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
-    return !ec;
-}
 
 // A header text field "compares at or below" another in byte order.
 bool AtOrBelow(const std::string& a, const std::string& b) {
@@ -180,12 +171,26 @@ void ReadEncounterFields(TSlotState& s, UserInterface& ui, int slot, TFileRec& f
 }
 
 // The file was written by the oldest versions (header byte 0 is 0): its structure code is
-// set, and bytes 0..2 are written back. Only these three bytes are written.
+// set, and in a repairable file bytes 0..2 are written back (a journaled repair).
 void WriteBackStructureCode(TSlotState& s, TFileRec& f) {
+    if (!f.Repairable) return;
     const uint8_t bytes[3] = {f.Header.Bytes[0], f.Header.Bytes[1], f.Header.Bytes[2]};
-    TIoStatus io = f.Infile.WriteAt(0, bytes, sizeof bytes);
-    if (io.Ok()) io = f.Infile.Sync();
-    if (!io.Ok()) s.ErrorsMemo.Add("OpenFs IO error " + io.Text);
+    WriteRepair(s, f, 0, bytes, sizeof bytes, "the header was of an early version");
+}
+
+// Opens the file for reading and writing, so that repairs and edits can write into it; a file
+// the user may not write, or one on read-only media, is opened for reading only, and so is every
+// file of a diagnostic reader. The file's permissions are never changed.
+TIoStatus OpenDataFile(const TSlotState& s, TFileRec& f, const std::string& path) {
+    if (!s.ReadInputsOnly) {
+        const TIoStatus io = f.Infile.Open(path, TBinaryFile::TMode::ReadWrite);
+        if (io.Ok() || (io.Code != EACCES && io.Code != EROFS && io.Code != EPERM)) {
+            f.Repairable = io.Ok();
+            return io;
+        }
+    }
+    f.Repairable = false;
+    return f.Infile.Open(path, TBinaryFile::TMode::Read);
 }
 
 void ShowOpenedFile(TSlotState& s, int slot) {
@@ -227,16 +232,11 @@ bool OpenFileIntoSlot(TSlotState& s, UserInterface& ui, const std::string& path,
         ui.ShowTimedMessage(5000, "File type not recognised ");
         return false;
     }
-    if (!ClearReadOnly(path)) {
-        ui.ShowTimedMessage(5000, path + " is read-only. Copy to hard disc or change status");
-        return false;
-    }
-
     TFileRec& f = s.Fs[static_cast<size_t>(slot)];
     if (f.Open) CloseSlot(s, ui, slot);
 
     // Open the file; its size is taken from the open file, so an empty file shows as empty.
-    TIoStatus io = f.Infile.Open(path, TBinaryFile::TMode::ReadWrite);
+    TIoStatus io = OpenDataFile(s, f, path);
     if (io.Ok()) io = f.Infile.Size(f.InFileSize);
     if (!io.Ok()) {
         ReportOpenError(s, ui, slot, path, io);
@@ -284,7 +284,7 @@ bool OpenFileIntoSlot(TSlotState& s, UserInterface& ui, const std::string& path,
         ++fc.FilesPageRequests;
         return false;
     }
-    if (const auto problem = HeaderGeometryProblem(type, s.HeaderBuf[0], g)) {
+    if (const auto problem = HeaderSoundnessProblem(type, s.HeaderBuf[0], s.HeaderBuf[1])) {
         Refuse(s, ui, slot, 5000, path + " cannot be read: " + *problem);
         return false;
     }
@@ -376,6 +376,8 @@ bool OpenFileIntoSlot(TSlotState& s, UserInterface& ui, const std::string& path,
     f.LocationText = h.LocationText();
     f.GMTText = h.GMTText();
 
+    if (!f.Repairable) f.Meta[0].Add("Opened read-only: no repairs or edits");
+    ReportRepairs(s, ui, f);
     ShowOpenedFile(s, slot);
     RefreshFilterTexts(s);
     return true;

@@ -20,6 +20,9 @@ struct TSlotState : TFilterState {
     bool ArrayViewActive = false;
     bool TreatAsCorrupted = false; // "use default cycle": ignore the logged switch range
     bool RefreshMapFiles = false;  // "refresh maps"
+    // The diagnostic readers (dump) open files read-only: no repair, no header correction on
+    // disk (the minute index is built in memory; the map file beside, a cache, may be written).
+    bool ReadInputsOnly = false;
 
     // The process range; the screen model owns it (set by SetFullRange and selections).
     int64_t RangeStartMin = 0;

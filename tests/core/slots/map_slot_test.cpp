@@ -1,6 +1,7 @@
 #include "reader_test_support.h"
 
 #include "core/datafiles/minute_map_file.h"
+#include "core/datafiles/repair_journal.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/binary_file.h"
 #include "core/slots/map_scan.h"
@@ -158,7 +159,10 @@ TEST_F(MapSlotTest, LastMinuteIsCorrectedWhenTwoOrMoreMinutesOut) {
         if (c.message) {
             EXPECT_TRUE(ui.WasShown(c.message)) << c.message;
         } else {
-            EXPECT_TRUE(ui.Timed.empty()) << ui.Timed[0].Text;
+            // Only the report of the journaled header repair.
+            for (const auto& t : ui.Timed)
+                EXPECT_NE(t.Text.find("disagreed with the data: repaired"), std::string::npos)
+                    << t.Text;
         }
     }
 }
@@ -176,43 +180,97 @@ TEST_F(MapSlotTest, EndRecordInTheMiddleEndsTheIndex) {
 }
 
 // A file cut short (by an interrupted upload or copy) gets its end marker after its last whole
-// record: no whole record is lost, and a partial one at the end is dropped.
+// record: no whole record is lost, and a partial one at the end is dropped. The repair is said
+// once, its bytes are journaled and undoing it gives back the file as it was cut. A file that is
+// only read keeps its bytes and is read to its last whole record.
 TEST_F(MapSlotTest, MissingEndMarkerIsWrittenAfterTheLastWholeRecord) {
     const std::vector<uint8_t> whole = Minutes(3).Bytes(); // 450 bytes of records and marker
     std::vector<uint8_t> records(whole.begin(), whole.end() - 20);
-    for (const size_t extra : {0u, 6u}) {
-        std::vector<uint8_t> cut = records;
-        for (size_t i = 0; i < extra; ++i) cut.push_back(static_cast<uint8_t>(i + 1));
-        s.ErrorsAsMessages = extra == 0;
-        ui.Shown.clear();
-        Open(WriteRaw(cut, "a.ZB1"));
-        ASSERT_TRUE(MapSlot(s, ui, 1, true)) << extra;
-        const std::vector<uint8_t> disk = Disk("a.ZB1");
-        ASSERT_EQ(disk.size(), 470u) << extra;
-        EXPECT_TRUE(std::equal(records.begin() + 360, records.end(), disk.begin() + 360)) << extra;
-        EXPECT_TRUE(
-            std::all_of(disk.begin() + 450, disk.end(), [](uint8_t b) { return b == 255; }));
-        EXPECT_EQ(Index(), (Entries{360, 390, 420, 450, 0})) << extra;
-        EXPECT_EQ(ui.WasShown("Faulty file termination repaired @a"), extra == 0) << extra;
-        SeekSlot(s, ui, 1, kFirst + 2, 0);
-        EXPECT_EQ(ReadAll(),
-                  (std::vector<TDelivered>{
-                      {254, kFirst + 2, 0}, {0, kFirst + 2, 1000}, {0, kFirst + 2, 2000}}));
+    for (const bool readOnly : {false, true}) {
+        for (const size_t extra : {0u, 6u}) {
+            const std::string where =
+                std::to_string(extra) + (readOnly ? " read-only" : " repairable");
+            std::vector<uint8_t> cut = records;
+            for (size_t i = 0; i < extra; ++i) cut.push_back(static_cast<uint8_t>(i + 1));
+            s.ErrorsAsMessages = extra == 0;
+            s.ReadInputsOnly = readOnly;
+            ui.Shown.clear();
+            std::filesystem::remove(dir.File("a.ZB1.repair"));
+            Open(WriteRaw(cut, "a.ZB1"));
+            ASSERT_TRUE(MapSlot(s, ui, 1, true)) << where;
+            const std::vector<uint8_t> disk = Disk("a.ZB1");
+            if (readOnly) {
+                EXPECT_EQ(disk, cut) << where;
+                EXPECT_FALSE(std::filesystem::exists(dir.File("a.ZB1.repair")));
+                EXPECT_EQ(Index(), (Entries{360, 390, 420, 450, 0})) << where;
+                EXPECT_TRUE(ui.ShownContaining("a.ZB1: file ends without its end marker after"))
+                    << where;
+                EXPECT_TRUE(ui.ShownContaining("not repaired, as the file is only read")) << where;
+            } else {
+                ASSERT_EQ(disk.size(), 470u) << where;
+                EXPECT_TRUE(std::equal(records.begin() + 360, records.end(), disk.begin() + 360));
+                EXPECT_TRUE(std::all_of(disk.begin() + 450, disk.end(),
+                                        [](uint8_t b) { return b == 255; }));
+                EXPECT_EQ(Index(), (Entries{360, 390, 420, 450, 0})) << where;
+                EXPECT_EQ(ui.WasShown("Faulty file termination repaired"), extra == 0) << where;
+                EXPECT_TRUE(
+                    ui.ShownContaining(": repaired; the original bytes are kept in a.ZB1.repair"))
+                    << where;
+            }
+            SeekSlot(s, ui, 1, kFirst + 2, 0);
+            EXPECT_EQ(ReadAll(),
+                      (std::vector<TDelivered>{
+                          {254, kFirst + 2, 0}, {0, kFirst + 2, 1000}, {0, kFirst + 2, 2000}}))
+                << where;
+            if (!readOnly) {
+                CloseSlot(s, ui, 1);
+                const TUndoResult undone = UndoRepairs(dir.File("a.ZB1"));
+                EXPECT_TRUE(undone.Ok) << undone.Message;
+                EXPECT_EQ(Disk("a.ZB1"), cut) << where;
+                EXPECT_TRUE(std::filesystem::exists(dir.File("a.ZB1.repair.undone")));
+            }
+        }
     }
 }
 
-TEST_F(MapSlotTest, FirstRecordThatIsNoMinuteRecordBecomesAnEmptyOne) {
-    s.ErrorsAsMessages = true;
-    TFixtureFile f(ftZB1);
-    f.Click(Zb1ClickAt(500)).Minute().Click(Zb1ClickAt(1000)).Minute().Click(Zb1ClickAt(2000));
-    Open(Write(f.End(), "a.ZB1"));
+// The header counts minutes beyond the last one found: the report says how many are missing.
+TEST_F(MapSlotTest, FileEndingEarlySaysHowManyMinutesAreMissing) {
+    TFixtureFile f = Minutes(3);
+    f.LastMinute(kFirst + 44);
+    std::vector<uint8_t> cut = f.Bytes();
+    cut.resize(cut.size() - 20);
+    Open(WriteRaw(cut, "a.ZB1"));
     ASSERT_TRUE(MapSlot(s, ui, 1, true));
-    EXPECT_TRUE(ui.WasShown("Adding first min marker"));
-    const std::vector<uint8_t> disk = Disk("a.ZB1");
-    std::vector<uint8_t> empty(10, 0);
-    empty[9] = 254;
-    EXPECT_EQ(std::vector<uint8_t>(disk.begin() + 360, disk.begin() + 370), empty);
-    EXPECT_EQ(Index(), (Entries{360, 370, 390, 410, 0}));
+    EXPECT_TRUE(ui.ShownContaining("a.ZB1: file ends early: 42 minutes missing after "));
+}
+
+// The first record must be a minute record. One of an invalid or deleted class is overwritten
+// by an empty minute record; a click or the end marker in its place is never overwritten.
+TEST_F(MapSlotTest, FirstRecordIsMadeAMinuteRecordOnlyWhenItIsNoClick) {
+    s.ErrorsAsMessages = true;
+    for (const uint8_t cls : {uint8_t{200}, uint8_t{251}, uint8_t{0}, uint8_t{5}}) {
+        std::vector<uint8_t> first(10);
+        EncodeZB1Click(Zb1ClickAt(500), first.data());
+        first[9] = cls;
+        TFixtureFile f(ftZB1);
+        f.Raw(first).Minute().Click(Zb1ClickAt(1000)).Minute().Click(Zb1ClickAt(2000));
+        const std::string path = Write(f.End(), "a.ZB1");
+        const std::vector<uint8_t> before = Disk("a.ZB1");
+        ui.Shown.clear();
+        Open(path);
+        ASSERT_TRUE(MapSlot(s, ui, 1, true)) << int(cls);
+        const std::vector<uint8_t> disk = Disk("a.ZB1");
+        const bool click = cls < rcFirstInvalid;
+        EXPECT_EQ(ui.WasShown("Adding first min marker"), !click) << int(cls);
+        std::vector<uint8_t> empty(10, 0);
+        empty[9] = 254;
+        EXPECT_EQ(std::vector<uint8_t>(disk.begin() + 360, disk.begin() + 370),
+                  click ? first : empty)
+            << int(cls);
+        EXPECT_TRUE(std::equal(disk.begin() + 370, disk.end(), before.begin() + 370)) << int(cls);
+        EXPECT_EQ(Index(), (Entries{360, 370, 390, 410, 0})) << int(cls);
+        CloseSlot(s, ui, 1);
+    }
 }
 
 TEST_F(MapSlotTest, MapFileIsLoadedWhenItDescribesTheFile) {
@@ -307,31 +365,37 @@ TEST_F(MapSlotTest, MapFileForFilesAbove12000000Bytes) {
     EXPECT_EQ(onDisk, expected);
 }
 
-TEST_F(MapSlotTest, WriteFailuresAreReported) {
-    // Header fields that cannot be written: lines in the error list, the index complete.
+// Repairs that cannot be written (a medium that refuses writes) leave the file and its journal
+// as they were; the mapping goes on with the index in memory and says what was left.
+TEST_F(MapSlotTest, RepairsThatCannotBeWrittenLeaveTheFileAsItWas) {
     const std::string path = Write(Minutes(3), "a.ZB1");
+    const std::vector<uint8_t> before = Disk("a.ZB1");
     Open(path);
     ASSERT_TRUE(Fs(1).Infile.Open(path, TBinaryFile::TMode::Read).Ok());
     EXPECT_TRUE(MapSlot(s, ui, 1, true));
     EXPECT_TRUE(Fs(1).Mapped);
     EXPECT_EQ(Index(), (Entries{360, 390, 420, 450, 0}));
+    EXPECT_EQ(Fs(1).Header.U16(344), 2); // corrected in memory
     const std::vector<std::string>& errors = s.ErrorsMemo.Lines();
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0].rfind("WMinArr4 IO error ", 0), 0u);  // the average
-    EXPECT_EQ(errors[1].rfind("WMinArr5  IO error ", 0), 0u); // the logging minutes
-    EXPECT_EQ(errors[2].rfind("WMinArr3 IO error ", 0), 0u);  // the click count
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("a.ZB1 not repaired: ", 0), 0u) << errors[0];
+    EXPECT_EQ(Disk("a.ZB1"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.ZB1.repair")));
 
-    // A first record that cannot be repaired ends the mapping: the slot stays unmapped.
+    std::vector<uint8_t> invalid(10, 0);
+    invalid[9] = 200;
     TFixtureFile f(ftZB1);
-    f.Click(Zb1ClickAt(500)).Minute().Click(Zb1ClickAt(1000)).Minute();
+    f.Raw(invalid).Minute().Click(Zb1ClickAt(1000)).Minute();
     const std::string bad = Write(f.End(), "b.ZB1");
+    const std::vector<uint8_t> badBefore = Disk("b.ZB1");
     Open(bad);
     ASSERT_TRUE(Fs(1).Infile.Open(bad, TBinaryFile::TMode::Read).Ok());
-    EXPECT_FALSE(MapSlot(s, ui, 1, true));
-    EXPECT_FALSE(Fs(1).Mapped);
+    EXPECT_TRUE(MapSlot(s, ui, 1, true));
+    EXPECT_TRUE(Fs(1).Mapped);
     EXPECT_FALSE(s.Mapping);
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].rfind("Error mapping b.ZB1: ", 0), 0u);
+    EXPECT_TRUE(ui.ShownContaining("b.ZB1: the first minute record was missing: not repaired"));
+    EXPECT_EQ(Disk("b.ZB1"), badBefore);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.ZB1.repair")));
 }
 
 } // namespace

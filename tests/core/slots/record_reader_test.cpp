@@ -534,18 +534,19 @@ TEST_F(ReaderTest, MinutesBeyondTheIndexAreFoundByReadingForward) {
     EXPECT_EQ(ReadAll(),
               (Records{{254, kFirst + 2, 0}, {0, kFirst + 2, 1002}, {0, kFirst + 2, 5002}}));
 
-    // A file without its end marker on a medium that cannot be written: the repair fails and
-    // the slot stays unmapped.
+    // A file without its end marker on a medium that cannot be written: the repair fails, the
+    // file stays as it is and the index, kept in memory, ends where the records do.
     std::vector<uint8_t> bytes = ThreeMinutes().Bytes();
     bytes.resize(bytes.size() - 20);
     const std::string path = WriteRaw(bytes, "b.ZB1");
     Open(path, 2);
     ASSERT_TRUE(Fs(2).Infile.Open(path, TBinaryFile::TMode::Read).Ok());
     SeekSlot(s, ui, 2, kFirst + 2, 0);
-    EXPECT_TRUE(
-        ui.WasShown("Error mapping file.  Please send a copy of the file to Varen/Orvantas"));
-    EXPECT_FALSE(Fs(2).Mapped);
+    EXPECT_TRUE(ui.ShownContaining("b.ZB1: file ends without its end marker after"));
+    EXPECT_TRUE(ui.ShownContaining("not repaired, as the file is only read"));
+    EXPECT_TRUE(Fs(2).Mapped);
     EXPECT_FALSE(s.Mapping);
+    EXPECT_EQ(test::ReadBytes(path), bytes);
     EXPECT_EQ(ReadAll(2),
               (Records{{254, kFirst + 2, 0}, {0, kFirst + 2, 1002}, {0, kFirst + 2, 5002}}));
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace zebo {
 namespace {
@@ -327,12 +329,55 @@ TEST_F(SlotOpenTest, BatchLeavesOutWhatIsMeantForTheUser) {
     EXPECT_EQ(s.FileControls.WindowCaption, caption);
 }
 
-TEST_F(SlotOpenTest, ReadOnlyFileIsMadeWritableAndOpens) {
+// A file the user may not write opens for reading only: its permissions stay as they were and
+// nothing is repaired in it. (Root may write any file, so there only the permissions are seen.)
+TEST_F(SlotOpenTest, ReadOnlyFileOpensWithoutRepairsAndKeepsItsPermissions) {
     const std::string path = Write(Zb1(), "ro.ZB1");
     namespace fs = std::filesystem;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path, readOnly);
     ASSERT_TRUE(OpenFileIntoSlot(s, ui, path, 1));
-    EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(fs::status(path).permissions(), readOnly);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(Fs(1).Repairable);
+        const std::vector<std::string>& lines = Fs(1).Meta[0].Lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Opened read-only: no repairs or edits"),
+                  lines.end());
+    }
+    fs::permissions(path, readOnly | fs::perms::owner_write);
+}
+
+// Headers that no version of the format describes are refused, the field named, the file
+// untouched.
+TEST_F(SlotOpenTest, UnsoundHeadersAreRefusedNamingTheField) {
+    const struct {
+        const char* name;
+        int byte;
+        uint8_t value;
+        const char* says;
+    } cases[] = {
+        {"zeroed.ZB1", -1, 0, "the record length (header byte 1) is 0, outside 10 to 50"},
+        {"b1.ZB1", 1, 0, "the record length (header byte 1) is 0, outside 10 to 50"},
+        {"b1big.ZB1", 1, 200, "the record length (header byte 1) is 200, outside 10 to 50"},
+        {"b0.ZB1", 0, 72, "the header length (header byte 0) is 720 bytes"},
+        {"b0big.ZB1", 0, 250, "header length 2500 bytes is longer than the 720 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = Zb1().Bytes();
+        if (c.byte < 0)
+            std::fill(bytes.begin(), bytes.begin() + 360, uint8_t{0});
+        else
+            bytes[static_cast<size_t>(c.byte)] = c.value;
+        const std::string path = dir.File(c.name);
+        test::WriteBytes(path, bytes);
+        ui.Timed.clear();
+        EXPECT_FALSE(OpenFileIntoSlot(s, ui, path, 1)) << c.name;
+        ASSERT_FALSE(ui.Timed.empty()) << c.name;
+        EXPECT_NE(ui.Timed.back().Text.find(c.says), std::string::npos) << ui.Timed.back().Text;
+        EXPECT_EQ(test::ReadBytes(path), bytes) << c.name;
+        EXPECT_FALSE(Fs(1).Open);
+    }
 }
 
 TEST_F(SlotOpenTest, ArrayViewStopsOpening) {
