@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "core/shell/user_interface.h"
 #include "core/slots/file_slots.h"
+#include "core/slots/minute_map.h"
 #include "core/slots/record_reader.h"
 
 #include <cstdio>
@@ -154,6 +155,10 @@ int DumpCommand(const std::vector<std::string>& args) {
     if (!OpenFileIntoSlot(s, ui, path, 1)) return 1;
     if (noFilters) FilterBoxClick(s, ui, fbIgnoreFilters, true);
     TFileRec& f = s.Fs[1];
+    // The index first, so that a file that ends early or lacks its end marker is said to (as a
+    // message: the Results lines of the opening and mapping are not repeated at the end).
+    MapSlot(s, ui, 1, false);
+    const size_t resultsShown = s.DataMemo().Count();
 
     // The seek leaves the slot at the first record at or after the minute's start: the
     // minute's own record.
@@ -177,7 +182,8 @@ int DumpCommand(const std::vector<std::string>& args) {
     w.EndLine();
     w.Flush();
     for (const std::string& line : s.ErrorsMemo.Lines()) std::cerr << line << "\n";
-    for (const std::string& line : s.DataMemo().Lines()) std::cerr << line << "\n";
+    const std::vector<std::string>& results = s.DataMemo().Lines();
+    for (size_t i = resultsShown; i < results.size(); ++i) std::cerr << results[i] << "\n";
     return 0;
 }
 
