@@ -33,6 +33,11 @@ int HeaderCommand(const std::vector<std::string>& args) {
     }
     for (const auto& [name, value] : HeaderFieldList(r.Header, type))
         std::cout << name << '\t' << value << '\n';
+    // The fields are printed all the same, as they help to see what went wrong.
+    if (const auto problem = HeaderSoundnessProblem(type, r.Header.Bytes[0], r.Header.Bytes[1])) {
+        std::cerr << path << ": the header is not sound: " << *problem << "\n";
+        return kExitFailed;
+    }
     return 0;
 }
 
@@ -42,7 +47,9 @@ ZEBO_CLI_COMMAND("header", "print the decoded header of a ZB1, ZB2 or ZB3 file",
                  "usage: zebo-cli header FILE\n"
                  "\n"
                  "Prints the decoded header of FILE, a ZB1, ZB2 or ZB3 file (told apart by its\n"
-                 "extension), one name<TAB>value line a field.\n",
+                 "extension), one name<TAB>value line a field. A header that no version of\n"
+                 "the format describes is printed as well, and standard error says which field\n"
+                 "is wrong; the exit status is then 1.\n",
                  HeaderCommand);
 
 } // namespace zebo::cli

@@ -12,6 +12,7 @@
 #include "core/slots/slot_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -176,6 +177,20 @@ void WriteBackStructureCode(TSlotState& s, TFileRec& f) {
     if (!f.Repairable) return;
     const uint8_t bytes[3] = {f.Header.Bytes[0], f.Header.Bytes[1], f.Header.Bytes[2]};
     WriteRepair(s, f, 0, bytes, sizeof bytes, "the header was of an early version");
+}
+
+bool EndsWithEndMarker(TFileRec& f) {
+    std::array<uint8_t, 2 * 64> tail{};
+    const int64_t markerBytes = 2 * int64_t{f.RecBytes};
+    size_t got = 0;
+    if (f.InFileSize < markerBytes ||
+        !f.Infile
+             .ReadAt(f.InFileSize - markerBytes, tail.data(), static_cast<size_t>(markerBytes), got)
+             .Ok())
+        return false;
+    return got == static_cast<size_t>(markerBytes) &&
+           std::all_of(tail.begin(), tail.begin() + markerBytes,
+                       [](uint8_t b) { return b == 255; });
 }
 
 // Opens the file for reading and writing, so that repairs and edits can write into it; a file
@@ -378,6 +393,12 @@ bool OpenFileIntoSlot(TSlotState& s, UserInterface& ui, const std::string& path,
 
     if (!f.Repairable) f.Meta[0].Add("Opened read-only: no repairs or edits");
     ReportRepairs(s, ui, f);
+    // A file that does not end with its end marker was cut short: it is mapped now, so that
+    // the user hears of it on opening, not when reading reaches its end.
+    if (!EndsWithEndMarker(f)) {
+        MapSlot(s, ui, slot, false);
+        SetFullRange(s); // the data may end before the header said
+    }
     ShowOpenedFile(s, slot);
     RefreshFilterTexts(s);
     return true;

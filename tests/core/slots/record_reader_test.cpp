@@ -534,13 +534,13 @@ TEST_F(ReaderTest, MinutesBeyondTheIndexAreFoundByReadingForward) {
     EXPECT_EQ(ReadAll(),
               (Records{{254, kFirst + 2, 0}, {0, kFirst + 2, 1002}, {0, kFirst + 2, 5002}}));
 
-    // A file without its end marker on a medium that cannot be written: the repair fails, the
-    // file stays as it is and the index, kept in memory, ends where the records do.
+    // A file without its end marker that is only read: it stays as it is and the index, kept
+    // in memory, ends where the records do.
     std::vector<uint8_t> bytes = ThreeMinutes().Bytes();
     bytes.resize(bytes.size() - 20);
     const std::string path = WriteRaw(bytes, "b.ZB1");
+    s.ReadInputsOnly = true;
     Open(path, 2);
-    ASSERT_TRUE(Fs(2).Infile.Open(path, TBinaryFile::TMode::Read).Ok());
     SeekSlot(s, ui, 2, kFirst + 2, 0);
     EXPECT_TRUE(ui.ShownContaining("b.ZB1: file ends without its end marker after"));
     EXPECT_TRUE(ui.ShownContaining("not repaired, as the file is only read"));

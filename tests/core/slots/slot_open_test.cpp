@@ -380,6 +380,32 @@ TEST_F(SlotOpenTest, UnsoundHeadersAreRefusedNamingTheField) {
     }
 }
 
+// A file cut short is said to be so on opening, once, and in its information; the range ends
+// with the data. Only read, it keeps every byte.
+TEST_F(SlotOpenTest, FileCutShortIsSaidOnOpening) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "repairable");
+        std::vector<uint8_t> bytes = Zb1().Bytes();
+        bytes.resize(bytes.size() - 20 - 10 - 4); // no end marker, last click cut
+        const std::string path = dir.File(readOnly ? "r.ZB1" : "w.ZB1");
+        test::WriteBytes(path, bytes);
+        s.ReadInputsOnly = readOnly;
+        ui.Timed.clear();
+        ASSERT_TRUE(OpenFileIntoSlot(s, ui, path, 1));
+        int said = 0;
+        for (const auto& t : ui.Timed) said += t.Text.find("file ends") != std::string::npos;
+        EXPECT_EQ(said, 1);
+        const std::vector<std::string>& info = Fs(1).Meta[0].Lines();
+        EXPECT_TRUE(std::any_of(info.begin(), info.end(), [](const std::string& l) {
+            return l.find("file ends") != std::string::npos;
+        }));
+        EXPECT_TRUE(Fs(1).Mapped);
+        EXPECT_EQ(Fs(1).LastLoggedMin, Fs(1).FirstLoggedMin + 2);
+        if (readOnly) EXPECT_EQ(test::ReadBytes(path), bytes);
+        CloseSlot(s, ui, 1);
+    }
+}
+
 TEST_F(SlotOpenTest, ArrayViewStopsOpening) {
     s.ArrayViewActive = true;
     EXPECT_FALSE(OpenFileIntoSlot(s, ui, Write(Zb1(), "a.ZB1"), 1));
