@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
+#include "core/shell/minute_time.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.SetFileMnEdit("00");
     TUploadOptions options;
     options.SplitBytes = 200'000; // small files, so splitting is explored too
-    options.NowMinute = [] { return int64_t{65'000'000}; };
+    // The PC's clock more than five years after the typed start: a card that seemed to end in
+    // the future would be given back for a new start time, and its data never converted.
+    static const int64_t now = MinuteFromCivil({2029, 6, 2, 12, 0, 0});
+    options.NowMinute = [] { return now; };
     ReadSDdataBtnClick(page, session, ui, options);
     return 0;
 }
