@@ -44,6 +44,21 @@ public:
     bool StopRequested() override { return false; }
 };
 
+// The folder of the card and its upload, removed when the run ends.
+struct TWorkFolder {
+    std::string Path;
+    TWorkFolder() {
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("zebo-fuzz-card-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        Path = p.string();
+    }
+    ~TWorkFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+};
+
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     TBinaryFile f;
     if (f.Open(path, TBinaryFile::TMode::CreateOrTruncate).Ok()) f.Write(data, size);
@@ -52,12 +67,8 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string dir = [] {
-        auto p = std::filesystem::temp_directory_path() /
-                 ("zebo-fuzz-card-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p.string();
-    }();
+    static const TWorkFolder folder;
+    const std::string& dir = folder.Path;
     if (size < 2) return 0;
     // Byte 0 says where DATA0.DEK ends and DATA1.DEK begins (none when 255).
     const size_t split = data[0] == 255 ? size - 1 : (size - 1) * data[0] / 255;
