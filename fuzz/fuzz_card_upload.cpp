@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
+#include "core/shell/minute_time.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,21 @@ public:
     bool StopRequested() override { return false; }
 };
 
+// The folder of the card and its upload, removed when the run ends.
+struct TWorkFolder {
+    std::string Path;
+    TWorkFolder() {
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("zebo-fuzz-card-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        Path = p.string();
+    }
+    ~TWorkFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+};
+
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     TBinaryFile f;
     if (f.Open(path, TBinaryFile::TMode::CreateOrTruncate).Ok()) f.Write(data, size);
@@ -51,12 +67,8 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string dir = [] {
-        auto p = std::filesystem::temp_directory_path() /
-                 ("zebo-fuzz-card-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p.string();
-    }();
+    static const TWorkFolder folder;
+    const std::string& dir = folder.Path;
     if (size < 2) return 0;
     // Byte 0 says where DATA0.DEK ends and DATA1.DEK begins (none when 255).
     const size_t split = data[0] == 255 ? size - 1 : (size - 1) * data[0] / 255;
@@ -77,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     page.SetFileMnEdit("00");
     TUploadOptions options;
     options.SplitBytes = 200'000; // small files, so splitting is explored too
-    options.NowMinute = [] { return int64_t{65'000'000}; };
+    // The PC's clock more than five years after the typed start: a card that seemed to end in
+    // the future would be given back for a new start time, and its data never converted.
+    static const int64_t now = MinuteFromCivil({2029, 6, 2, 12, 0, 0});
+    options.NowMinute = [] { return now; };
     ReadSDdataBtnClick(page, session, ui, options);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
 #include "core/shell/binary_file.h"
+#include "core/shell/file_system.h"
 #include "core/shell/silent_user_interface.h"
 #include "core/slots/file_slots.h"
 #include "core/slots/minute_map.h"
@@ -75,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     bytes.insert(bytes.end(), data, data + size);
     const std::string path = WorkFolder() + "/f" + FileTypeExtension(type);
+    // A new file for each input: a file cut to nothing and written again is flushed to the disk
+    // when it is closed (the file system guards files replaced in place).
+    DeleteFile(path);
     {
         TBinaryFile out;
         if (!out.Open(path, TBinaryFile::TMode::CreateOrTruncate).Ok()) return 0;

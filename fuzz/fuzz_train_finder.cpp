@@ -67,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes.insert(bytes.end(), 80, uint8_t{255});
     const std::string zb2 = WorkFolder() + "/f.ZB2";
     const std::string zb3 = WorkFolder() + "/f.ZB3";
+    // New files for each input: a file cut to nothing and written again is flushed to the disk
+    // when it is closed (the file system guards files replaced in place), which cost more than
+    // the run itself.
+    DeleteFile(zb2);
+    DeleteFile(zb3);
     {
         TBinaryFile out;
         if (!out.Open(zb2, TBinaryFile::TMode::CreateOrTruncate).Ok()) return 0;
@@ -88,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.SonarStarts = {0, 1, 3};
     TModDolphins mod;
     if (options & 1) in.Grader = &mod;
+    // One train table for the whole run, reset for each input as a batch resets it for each
+    // file: a new table (2 MB) for every input cost more than all the rest of a run.
+    static TTrainTable table;
+    in.Table = &table;
     TBinaryFile out;
     if (!out.Open(zb3, TBinaryFile::TMode::CreateOrTruncate).Ok()) return 0;
     if (!out.Write(in.ZB3Header.Data(), in.ZB3Header.Bytes.size()).Ok()) return 0;

@@ -3,6 +3,7 @@
 # file) and builds and runs every check:
 #   1. the core tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 #   2. a bounded fuzz run of every reader of outside input (ZEBO_FUZZ_SECONDS, default 60),
+#      each fuzzer starting from the seeds that fuzz/make_seeds makes,
 #   3. the Release build and all tests (core, command line, window).
 # Every build here makes warnings errors (ZEBO_WERROR). `scripts/test.sh --quick` runs step 3
 # only.
@@ -37,6 +38,14 @@ if [ $quick -eq 0 ]; then
     -DCMAKE_CXX_COMPILER=clang++ -DZEBO_FUZZ=ON -DZEBO_BUILD_GUI=OFF -DZEBO_BUILD_TESTS=OFF \
     -DZEBO_WERROR=ON >/dev/null
   cmake --build build-fuzz -j "$jobs"
+  # Each fuzzer starts from its seeds, small valid inputs that the program makes afresh, as
+  # well as from what earlier runs kept in its corpus (where new inputs go).
+  rm -rf build-fuzz/seeds
+  if ! build-fuzz/fuzz/make_seeds build-fuzz/seeds >build-fuzz/make_seeds.log 2>&1; then
+    cat build-fuzz/make_seeds.log
+    echo "making the fuzz seeds failed (log: build-fuzz/make_seeds.log)" >&2
+    exit 1
+  fi
   fuzzers=(build-fuzz/fuzz/fuzz_*)
   total=${ZEBO_FUZZ_SECONDS:-60}
   each=$(( total / ${#fuzzers[@]} ))
@@ -46,7 +55,7 @@ if [ $quick -eq 0 ]; then
     corpus="build-fuzz/corpus/$name"
     mkdir -p "$corpus"
     if ! "$f" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 "$corpus" \
-        >"build-fuzz/$name.log" 2>&1; then
+        "build-fuzz/seeds/$name" >"build-fuzz/$name.log" 2>&1; then
       tail -n 40 "build-fuzz/$name.log"
       echo "fuzzer $name found a fault (log: build-fuzz/$name.log)" >&2
       exit 1

@@ -15,6 +15,7 @@
 #include "core/shell/user_interface.h"
 #include "core/slots/slot_state.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zebo {
@@ -26,7 +27,16 @@ std::vector<int64_t> ScanMinuteIndex(const std::string& path, int headerSize, in
     std::vector<int64_t> index;
     TBinaryFile f;
     if (!f.Open(path, TBinaryFile::TMode::Read).Ok()) return index;
-    std::vector<uint8_t> buf(static_cast<size_t>(recBytes) * 65'536);
+    // Read in blocks of up to 65,536 records, but never a buffer larger than the records the
+    // file holds: a small file (the common case of a short deployment) is read without
+    // allocating and clearing megabytes.
+    constexpr int64_t kBlockRecords = 65'536;
+    int64_t fileSize = 0;
+    if (!f.Size(fileSize).Ok()) fileSize = 0;
+    const int64_t fileRecords = (fileSize - headerSize + recBytes - 1) / recBytes;
+    std::vector<uint8_t> buf(
+        static_cast<size_t>(recBytes) *
+        static_cast<size_t>(std::clamp<int64_t>(fileRecords, 1, kBlockRecords)));
     int64_t pos = headerSize;
     for (;;) {
         size_t got = 0;

@@ -13,6 +13,7 @@
 #include "core/detector/dolphin_minutes.h"
 #include "core/detector/minute_checks.h"
 #include "core/detector/minute_search.h"
+#include "core/detector/train_table.h"
 #include "core/detector/train_tracking.h"
 #include "core/detector/train_writer.h"
 #include "core/detector/zb2_maker.h"
@@ -50,7 +51,7 @@ public:
     TFileFinder(const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& session,
                 UserInterface& ui, TTrainGrader& grader)
         : in_(in), out_(out), session_(session), ui_(ui), grader_(grader),
-          zb3_(*in.ZB3, StartPosition(*in.ZB3)),
+          zb3_(*in.ZB3, StartPosition(*in.ZB3)), table_(UseTable(in.Table, ownTable_)),
           tracker_(table_, minute_, in.Params, grader, env_) {
         env_.Params = &in.Params;
         env_.session = &session;
@@ -67,6 +68,14 @@ private:
         int64_t p = 0;
         return f.Position(p).Ok() ? p : 0;
     }
+    static TTrainTable& UseTable(TTrainTable* given, std::unique_ptr<TTrainTable>& own) {
+        if (given == nullptr) {
+            own = std::make_unique<TTrainTable>();
+            return *own;
+        }
+        given->Reset();
+        return *given;
+    }
     bool ReadBlock(int64_t from, int64_t to);
     void StartMinute(int64_t index);
     bool ProcessMinute();
@@ -81,7 +90,8 @@ private:
     TGradingEnv env_;
     TBinaryFile zb2_;
     TZB3Output zb3_;
-    TTrainTable table_;
+    std::unique_ptr<TTrainTable> ownTable_; // when the caller gives none
+    TTrainTable& table_;
     TFinderMinute minute_;
     TTrainTracker tracker_;
     TSearchCounters search_;
@@ -295,7 +305,8 @@ TFindTrainsStatus FindTrains(const TFindTrainsInput& in, TFindTrainsOutput& out,
     if (in.ZB3 == nullptr || !in.ZB3->IsOpen()) return TFindTrainsStatus::WriteError;
     TTrainGrading builtIn;
     TTrainGrader& grader = in.Grader != nullptr ? *in.Grader : builtIn;
-    // The table and the minute buffer are large: they live on the heap for the file's run.
+    // The table and the minute buffer are large: they live on the heap for the file's run (the
+    // table unless the caller keeps one).
     auto finder = std::make_unique<TFileFinder>(in, out, session, ui, grader);
     return finder->Run();
 }

@@ -16,6 +16,7 @@
 namespace zebo {
 
 struct TSlotState;
+class TTrainTable;
 class UserInterface;
 
 // What the train finder works on: the ZB2 file and its minute index, the ZB3 file that the
@@ -34,6 +35,9 @@ struct TFindTrainsInput {
     std::string BatchProgressPrefix; // "i of n   " in a batch
     // How trains are graded and classed; none = the built-in grading (TTrainGrading).
     TTrainGrader* Grader = nullptr;
+    // The train table (2 MB) of a caller that runs file after file, reset before use; none = the
+    // run allocates its own.
+    TTrainTable* Table = nullptr;
 };
 
 // What the file's summary and the labels need from the train finder.

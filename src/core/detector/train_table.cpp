@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace zebo {
 
@@ -22,6 +23,16 @@ void CopyOneClickTrain(TC2rec& to, const TC2rec& from) {
 }
 
 TTrainTable::TTrainTable() : c_(kTrainSlots) {}
+
+void TTrainTable::Reset() {
+    // A table made afresh around the slots, so that no counter is left behind; assign() keeps
+    // the slots' memory.
+    std::vector<TC2rec> slots = std::move(c_);
+    slots.assign(kTrainSlots, TC2rec{});
+    *this = TTrainTable(std::move(slots));
+}
+
+TTrainTable::TTrainTable(std::vector<TC2rec>&& slots) : c_(std::move(slots)) {}
 
 void TTrainTable::Clear(int slot) {
     TC2rec& t = c_[static_cast<size_t>(slot)];

@@ -12,10 +12,15 @@ namespace zebo {
 void CopyOneClickTrain(TC2rec& to, const TC2rec& from);
 
 // The train table C: slot 0 is the blank train, slots 1..800 the candidate trains; a slot is
-// free when its Act is below 1. Only slots 1..n are visited. Allocated once per file.
+// free when its Act is below 1. Only slots 1..n are visited. Allocated once per file, or kept
+// by a caller that runs file after file and reset before each.
 class TTrainTable {
 public:
     TTrainTable();
+
+    // The table as constructed (every slot blank, its click positions too, every counter 0),
+    // in the memory it already has.
+    void Reset();
 
     TC2rec& operator[](int slot) { return c_[static_cast<std::size_t>(slot)]; }
     const TC2rec& operator[](int slot) const { return c_[static_cast<std::size_t>(slot)]; }
@@ -41,6 +46,7 @@ public:
     int MaxNinSeen = 0;  // largest train length cleared
 
 private:
+    explicit TTrainTable(std::vector<TC2rec>&& slots);
     void ZeroShort();
 
     std::vector<TC2rec> c_;

@@ -8,9 +8,9 @@ namespace {
 constexpr size_t kBlockBytes = 1 << 20;
 }
 
-TZB3Output::TZB3Output(TBinaryFile& file, int64_t position) : file_(file), position_(position) {
-    buffer_.reserve(kBlockBytes);
-}
+// The buffer grows with the records up to the block, so that a small file does not take a
+// megabyte.
+TZB3Output::TZB3Output(TBinaryFile& file, int64_t position) : file_(file), position_(position) {}
 
 bool TZB3Output::Write(const uint8_t* bytes, size_t count) {
     if (!status_.Ok()) return false;

@@ -24,7 +24,7 @@ std::string TCardFileSet::FileName(int n) const {
     return Base + std::to_string(n) + Ext;
 }
 
-TCardReader::TCardReader() : buf_(kBlockBytes) {}
+TCardReader::TCardReader() : buf_(std::make_unique_for_overwrite<uint8_t[]>(kBlockBytes)) {}
 
 void TCardReader::Start(TBinaryFile data0, const TCardFileSet& set, int64_t startOffset,
                         TCardReaderEvents events) {
@@ -55,13 +55,13 @@ bool TCardReader::Fill(size_t count) {
     while (!ended_ && end_ - begin_ < count) {
         // Keep the bytes not yet parsed; read after them.
         if (begin_ > 0) {
-            std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+            std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
             bufFileOffset_ += static_cast<int64_t>(begin_);
             end_ -= begin_;
             begin_ = 0;
         }
         size_t got = 0;
-        const TIoStatus s = file_.Read(buf_.data() + end_, buf_.size() - end_, got);
+        const TIoStatus s = file_.Read(buf_.get() + end_, kBlockBytes - end_, got);
         if (!s.Ok()) {
             if (firstReadOfFile_ ? static_cast<bool>(events_.FirstReadError)
                                  : static_cast<bool>(events_.ReadError))

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
     // Whether `count` bytes from the current position are in the buffer, reading on (and
     // into the next files) when needed. False only at the end of the stream.
     bool Ensure(size_t count) { return end_ - begin_ >= count || Fill(count); }
-    const uint8_t* Data() const { return buf_.data() + begin_; }
+    const uint8_t* Data() const { return buf_.get() + begin_; }
     size_t Available() const { return end_ - begin_; }
     void Consume(size_t count) { begin_ += count; }
 
@@ -81,7 +82,9 @@ private:
     bool Fill(size_t count);
     bool OpenNextFile();
 
-    std::vector<uint8_t> buf_;
+    // kBlockBytes, left uninitialised: only bytes read into it are parsed, and clearing a
+    // megabyte costs more than reading a small card.
+    std::unique_ptr<uint8_t[]> buf_;
     size_t begin_ = 0;
     size_t end_ = 0;
     TBinaryFile file_;

@@ -11,7 +11,7 @@ TIoStatus TZB1Output::Create(const std::string& path) {
     Discard();
     path_ = path;
     bytes_ = written_ = 0;
-    pending_.resize(kWriteBatch + kMaxRoom);
+    if (!pending_) pending_ = std::make_unique_for_overwrite<uint8_t[]>(kWriteBatch + kMaxRoom);
     used_ = 0;
     pendingMinutes_.clear();
     pendingCounts_ = durable_ = {};
@@ -30,9 +30,9 @@ TIoStatus TZB1Output::WriteHeader(const THeader& header) {
 }
 
 TIoStatus TZB1Output::Room(size_t count, uint8_t*& at) {
-    if (used_ + count > pending_.size() || used_ >= kWriteBatch)
+    if (used_ + count > kWriteBatch + kMaxRoom || used_ >= kWriteBatch)
         if (TIoStatus s = Flush(); !s.Ok()) return s;
-    at = pending_.data() + used_;
+    at = pending_.get() + used_;
     return {};
 }
 
@@ -49,7 +49,7 @@ void TZB1Output::Gathered(size_t count, bool startsMinute, bool logging, int64_t
 
 TIoStatus TZB1Output::Flush() {
     if (used_ == 0) return {};
-    TIoStatus s = file_.Write(pending_.data(), used_);
+    TIoStatus s = file_.Write(pending_.get(), used_);
     if (s.Ok()) {
         for (const int64_t p : pendingMinutes_) map_.AddMinute(p);
         durable_.Minutes += pendingCounts_.Minutes;

@@ -5,6 +5,7 @@
 #include "core/shell/binary_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,12 @@ private:
 
     TBinaryFile file_;
     std::string path_;
-    int64_t bytes_ = 0;            // logical end of the file
-    int64_t written_ = 0;          // end of what is in the file
-    std::vector<uint8_t> pending_; // kWriteBatch + kMaxRoom bytes
-    size_t used_ = 0;              // of pending_
+    int64_t bytes_ = 0;   // logical end of the file
+    int64_t written_ = 0; // end of what is in the file
+    // kWriteBatch + kMaxRoom bytes, left uninitialised: only bytes written into it are read, and
+    // clearing megabytes for each file costs more than a small upload's conversion.
+    std::unique_ptr<uint8_t[]> pending_;
+    size_t used_ = 0; // of pending_
     std::vector<int64_t> pendingMinutes_;
     TCounts pendingCounts_, durable_;
     TMinuteMapBuilder map_;

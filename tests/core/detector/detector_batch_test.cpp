@@ -75,6 +75,50 @@ struct TPage {
     TDetectorBatch Page{S, Ui, Controls, Files};
 };
 
+TEST(DetectorBatch, TheZB2MinuteIndexReadFromTheRecords) {
+    // Record classes after the header (254 minute, 255 end, 1 click), then stray bytes; the
+    // index holds each minute's position and the end's.
+    struct TCase {
+        const char* What;
+        std::vector<std::pair<int, uint8_t>> Runs; // count, class
+        int StrayBytes;
+        std::vector<int64_t> Index; // in records from the header
+    };
+    constexpr int64_t kBlock = 65'536; // records the scan reads at a time
+    const std::vector<TCase> cases = {
+        {"no records", {}, 0, {0}},
+        {"stray bytes only", {}, 17, {0}},
+        {"minutes and the end marker", {{1, 254}, {3, 1}, {1, 254}, {2, 255}}, 0, {0, 4, 5}},
+        {"no end marker", {{1, 254}, {2, 1}, {1, 254}, {1, 1}}, 0, {0, 3, 5}},
+        {"a part record at the end", {{1, 254}, {2, 1}}, 17, {0, 3}},
+        {"records after the end marker", {{1, 254}, {2, 255}, {1, 254}}, 0, {0, 1}},
+        {"a minute on each side of a block's edge",
+         {{1, 254}, {kBlock - 2, 1}, {1, 254}, {1, 254}, {4, 1}, {2, 255}},
+         0,
+         {0, kBlock - 1, kBlock, kBlock + 5}},
+        {"no end marker, a block and a part record", {{1, 254}, {kBlock, 1}}, 39, {0, kBlock + 1}},
+    };
+    test::TTempDir dir;
+    for (const TCase& c : cases) {
+        TFixtureFile f(ftZB2);
+        for (const auto& [count, cls] : c.Runs) {
+            std::vector<uint8_t> r(40, 0);
+            r[39] = cls;
+            for (int i = 0; i < count; ++i) f.Raw(r);
+        }
+        std::vector<uint8_t> bytes = f.Bytes();
+        bytes.insert(bytes.end(), static_cast<size_t>(c.StrayBytes), uint8_t{7});
+        const std::string path = dir.File("scan.ZB2");
+        test::WriteBytes(path, bytes);
+        std::vector<int64_t> expected;
+        for (const int64_t r : c.Index) expected.push_back(720 + 40 * r);
+        Session s;
+        EXPECT_EQ(LoadZB2MinuteIndex(path, f.Header(), static_cast<int64_t>(bytes.size()), s),
+                  expected)
+            << c.What;
+    }
+}
+
 TEST(DetectorBatch, BatchOfAFolderStopsAfterTheZB2FilesWhileThereIsNoTrainFinder) {
     test::TTempDir d;
     std::filesystem::create_directory(d.File("sub"));

@@ -54,7 +54,8 @@ struct TFinderRun {
     TProgressUi Ui;
     test::TStandInGrader Grader;
     TFindTrainsOutput Out;
-    std::vector<uint8_t> Bytes; // the ZB3 file afterwards
+    TTrainTable* Table = nullptr; // a kept table, or none
+    std::vector<uint8_t> Bytes;   // the ZB3 file afterwards
 
     void Write(const std::vector<TMinuteBlock>& minutes) {
         test::TFixtureFile f(ftZB2);
@@ -90,6 +91,7 @@ struct TFinderRun {
         EXPECT_TRUE(zb3.Write(in.ZB3Header.Data(), in.ZB3Header.Bytes.size()).Ok());
         in.ZB3 = &zb3;
         in.Grader = &Grader;
+        in.Table = Table;
         const TFindTrainsStatus status = FindTrains(in, Out, S, Ui);
         zb3.Close();
         Bytes = test::ReadBytes(ZB3);
@@ -260,6 +262,53 @@ TEST(TrainFinderFile, AMinuteIndexThatDoesNotFitTheFileEndsItWithAFinishedZB3Fil
     EXPECT_EQ(empty.Run(), TFindTrainsStatus::Done);
     EXPECT_EQ(empty.Bytes.size(), 800u);
     EXPECT_TRUE(empty.EndsWithEndMarker());
+}
+
+TEST(TrainFinderFile, ATableKeptFromFileToFileGivesWhatAFreshTableGives) {
+    // Minutes with a train, with two trains at once and with only noise.
+    TMinuteBlock two;
+    AddTrain(two, 10, 60, 1'000'000);
+    AddTrain(two, 12, 130, 1'010'000);
+    two.Add({.Time = 11'000'000});
+    const std::vector<TMinuteBlock> file = {TrainMinute(12), two, TrainMinute(3),
+                                            TrainMinute(20, 120)};
+    TFinderRun fresh;
+    fresh.Grader.Classify = ClassifyByFrequency;
+    fresh.Write(file);
+    ASSERT_EQ(fresh.Run(), TFindTrainsStatus::Done);
+    ASSERT_GE(fresh.Out.TrainsWritten, 3);
+
+    TTrainTable kept;
+    TFinderRun before; // another file first
+    before.Table = &kept;
+    before.Write(std::vector<TMinuteBlock>(5, TrainMinute(30, 100)));
+    ASSERT_EQ(before.Run(), TFindTrainsStatus::Done);
+    // What a run that ended inside a minute leaves: live trains and counters.
+    for (int s = 1; s <= 9; ++s) {
+        kept[s].Act = 30 + s;
+        kept[s].Nin = 30 + s;
+        kept[s].Qclass = 3;
+        kept[s].ClickPosn[1] = 40;
+    }
+    kept.n = 9;
+    kept.Purges = 4;
+    kept.MaxSlotUsed = 700;
+    kept.MaxNinSeen = 399;
+    kept.BandGoodCount = 1000;
+    kept.BandClass0Count = 1000;
+
+    TFinderRun again;
+    again.Grader.Classify = ClassifyByFrequency;
+    again.Table = &kept;
+    again.Write(file);
+    ASSERT_EQ(again.Run(), TFindTrainsStatus::Done);
+    EXPECT_EQ(again.Bytes, fresh.Bytes);
+    EXPECT_EQ(again.Out.TrainsWritten, fresh.Out.TrainsWritten);
+    EXPECT_EQ(again.Out.CetClicksByQ, fresh.Out.CetClicksByQ);
+    EXPECT_EQ(again.Out.Purges, fresh.Out.Purges);
+    EXPECT_EQ(again.Out.MaxTrainSlot, fresh.Out.MaxTrainSlot);
+    EXPECT_EQ(again.Out.MaxNinSeen, fresh.Out.MaxNinSeen);
+    EXPECT_EQ(again.Out.MaxNinAccepted, fresh.Out.MaxNinAccepted);
 }
 
 TEST(TrainFinderFile, StopEndsTheFileAtAMinuteAndFinishesIt) {

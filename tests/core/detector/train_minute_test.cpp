@@ -206,5 +206,39 @@ TEST(TrainTable, AFullTablePurgesItsShortestTrains) {
     EXPECT_EQ(table.n, 791);
 }
 
+TEST(TrainTable, AResetTableIsANewTableInTheSameMemory) {
+    TTrainTable table;
+    for (int i = 0; i <= kLastTrainSlot; ++i) { // one more than fits: a purge
+        const int s = table.NewSlot();
+        table[s].Act = 1;
+        table[s].Nin = s % 7;
+        table[s].Qclass = 2;
+        table[s].ClickPosn[1] = 40 * s;
+    }
+    ASSERT_EQ(table.Purges, 1);
+    table[5].ClickPosn[401] = 40;
+    table.BandGoodCount = 7;
+    table.BandClass0Count = 7;
+    table.MaxNinSeen = 12;
+    const TC2rec* memory = &table[0];
+    table.Reset();
+    EXPECT_EQ(&table[0], memory);
+    const TTrainTable fresh;
+    EXPECT_EQ(table.n, 0);
+    EXPECT_EQ(table.Purges, 0);
+    EXPECT_EQ(table.MaxSlotUsed, 0);
+    EXPECT_EQ(table.MaxNinSeen, 0);
+    EXPECT_EQ(table.BandGoodCount, 0);
+    EXPECT_EQ(table.BandClass0Count, 0);
+    for (int i = 0; i <= kLastTrainSlot; ++i) {
+        const TC2rec& t = table[i];
+        const TC2rec& f = fresh[i];
+        ASSERT_TRUE(t.Act == f.Act && t.Nin == f.Nin && t.Qclass == f.Qclass &&
+                    t.ClickPosn == f.ClickPosn && t.FirstEarlyStart == f.FirstEarlyStart)
+            << "slot " << i;
+    }
+    EXPECT_EQ(table.NewSlot(), 1);
+}
+
 } // namespace
 } // namespace zebo
