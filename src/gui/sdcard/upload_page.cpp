@@ -200,6 +200,13 @@ QWidget* TUploadPage::NewRunColumn() {
     ReadSDdataBtn->setFont(f);
     connect(ReadSDdataBtn, &QPushButton::clicked, this, &TUploadPage::ReadSDdataBtnClick);
     v->addWidget(ReadSDdataBtn);
+    // The save dialog's rule, said before it opens.
+    auto* rule = new QLabel(tr("The ZB1 file is saved where its folder or file name contains "
+                               "ZEBO (never onto the card)."),
+                            col);
+    rule->setObjectName(QStringLiteral("SaveRuleLbl"));
+    rule->setWordWrap(true);
+    v->addWidget(rule);
 
     DataSummaryLbl = NewLabel(col, "DataSummaryLbl");
     MinutesReadLbl = NewLabel(col, "MinutesReadLbl");
