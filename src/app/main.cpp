@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
     // Without "--open", everything after the program's name is one file path for the open
     // dialog, however the shell split it.
     zebo::gui::TF window(a.DialogArgs);
-    window.show();
+    if (window.PlaceRemembered())
+        window.show();
+    else
+        window.showMaximized();
     if (!a.OpenPaths.isEmpty())
         QTimer::singleShot(0, &window,
                            [&window, &a] { window.FilesPage->OpenCommandLineFiles(a.OpenPaths); });

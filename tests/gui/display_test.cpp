@@ -216,6 +216,47 @@ private slots:
         QCOMPARE(Text(*w, "ScreenEndTimeLbl"),
                  QString::fromStdString(zebo::ScreenTimeText(zebo::AddTicks(t, half))));
     }
+
+    void typedTimeInIsoOrderAndTypingGoesOnAfterAnError() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        auto* box =
+            qobject_cast<QLineEdit*>(FindControl(w.get(), QStringLiteral("DropTimeTextEdit")));
+        QVERIFY(box);
+        QVERIFY(box->toolTip().contains(QStringLiteral("yyyy-mm-dd")));
+        QTest::keyClicks(box, QStringLiteral("2014-01-27 16:05"));
+        Click(*w, "GoToTimeBtn");
+        const zebo::TRecTime t = *zebo::ParseTypedTime("27/01/2014 16:05");
+        const int64_t half = zebo::HalfSpanTicks(w->session().Display);
+        QCOMPARE(Text(*w, "ScreenStartTimeLbl"),
+                 QString::fromStdString(zebo::ScreenTimeText(zebo::AddTicks(t, -half))));
+
+        // No time: said on the hint line and on the box, with no window over the keys.
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("2014-01-32 16:05"));
+        bool modalSeen = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this,
+                [&] { modalSeen = modalSeen || QApplication::activeModalWidget() != nullptr; });
+        watch.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        Click(*w, "GoToTimeBtn");
+        QApplication::processEvents();
+        watch.stop();
+        QVERIFY(!modalSeen);
+        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY2(w->MenuLbl->text().contains(QStringLiteral("dd/mm/yyyy hh:mm:ss  or  yyyy-mm-dd")),
+                 qPrintable(w->MenuLbl->text()));
+        QVERIFY(!box->styleSheet().isEmpty());
+        QCOMPARE(Text(*w, "ScreenStartTimeLbl"),
+                 QString::fromStdString(zebo::ScreenTimeText(zebo::AddTicks(t, -half))));
+        // The user mends the text at once; the mark goes with the first key.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QVERIFY(box->styleSheet().isEmpty());
+        QTest::keyClicks(box, QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("2014-01-32 16:05"));
+    }
 };
 
 QTEST_MAIN(DisplayTest)

@@ -6,6 +6,7 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/timed_message.h"
 
+#include "core/display/navigation.h"
 #include "core/slots/file_slots.h"
 #include "support/fixture_builder.h"
 
@@ -225,6 +226,9 @@ private slots:
         QCOMPARE(Text(*w, "OpenBtn"), QStringLiteral("Open up to 3 unrelated files"));
         QVERIFY(!w->FilesPage->CloseAllFilesBtn->isEnabled());
         QCOMPARE(w->windowTitle(), QStringLiteral("ZEBO  2.048   no files Open"));
+        // The name the desktop shows beside the title keeps no refused file either.
+        QVERIFY2(!QGuiApplication::applicationDisplayName().contains(QStringLiteral("small")),
+                 qPrintable(QGuiApplication::applicationDisplayName()));
 
         // A cancelled dialog changes nothing.
         ChooseFiles({}, &seen);
@@ -241,6 +245,9 @@ private slots:
         });
         QCOMPARE(Text(*w, "Zebo1IDLbl"), QStringLiteral("Zebo 1001"));
         QVERIFY(!Text(*w, "File1DataMemo").isEmpty());
+        w->DisplayArea().Commands().Run(
+            [](zebo::TDisplayContext& c) { zebo::RefreshBtnClick(c, false); });
+        QTRY_VERIFY(!w->DisplayArea().ScreenEndTimeLbl->text().isEmpty());
 
         QTest::mouseClick(w->FilesPage->CloseAllFilesBtn, Qt::LeftButton);
         auto& s = w->session();
@@ -258,6 +265,9 @@ private slots:
         QVERIFY(w->FilesPage->OpenFileBtn->isEnabled());
         QCOMPARE(Text(*w, "OpenBtn"), QStringLiteral("Open up to 3 unrelated files"));
         QCOMPARE(w->windowTitle(), QStringLiteral("ZEBO  2.048   no files Open"));
+        // The last screen's times go with the files.
+        QTRY_COMPARE(w->DisplayArea().ScreenEndTimeLbl->text(), QString());
+        QVERIFY(w->DisplayArea().ScreenStartTimeLbl->text().isEmpty());
     }
 
     void closeThisFileClosesTheRowUnderThePointer() {

@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(p.FindTrainsInBatchBtn->text(),
                  QStringLiteral(
                      "1. Detect cetacean click trains in .ZB1 files - runs VESKA classifier"));
-        bool barSeen = false, panelHidden = false, buttonDisabled = false, bigRed = false;
+        bool barSeen = false, panelHidden = false, panelLocked = false, buttonDisabled = false,
+             bigRed = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             bigRed =
@@ -97,6 +98,7 @@ private slots:
                            w_->BigLbl->palette().color(QPalette::WindowText) == QColor(Qt::red));
             barSeen = barSeen || w_->StatusPanel().Pbar->isVisible();
             panelHidden = panelHidden || w_->ControlPanel->isHidden();
+            panelLocked = panelLocked || !w_->ControlPanel->isEnabled();
             buttonDisabled = buttonDisabled || !p.FindTrainsInBatchBtn->isEnabled();
         });
         watch.start(0);
@@ -115,7 +117,10 @@ private slots:
         QVERIFY2(script.Done(), qPrintable(script.Describe()));
         QCOMPARE(script.Shown()[2].Text, QStringLiteral("Select one or more files to process"));
         QVERIFY(barSeen);
-        QVERIFY(panelHidden);
+        // The panel beside the display stays where it is, locked, so that the display keeps
+        // its width under the job.
+        QVERIFY(!panelHidden);
+        QVERIFY(panelLocked);
         QVERIFY(buttonDisabled);
         QVERIFY(bigRed);
 
@@ -141,6 +146,7 @@ private slots:
         // Everything the job changed is back, and the file set is open again.
         QVERIFY(p.FindTrainsInBatchBtn->isEnabled());
         QVERIFY(!w_->ControlPanel->isHidden());
+        QVERIFY(w_->ControlPanel->isEnabled());
         QCOMPARE(w_->MenuPageControl().currentWidget(), static_cast<QWidget*>(w_->FilesPage));
         QVERIFY(!w_->session().BatchRunning);
         QVERIFY(w_->session().KeyPreview);

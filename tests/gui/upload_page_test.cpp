@@ -9,6 +9,7 @@
 #include "gui/shell/system_critical.h"
 
 #include "core/sdcard/simulator.h"
+#include "core/sdcard/upload_job.h"
 #include "core/shell/minute_time.h"
 #include "core/shell/text_helpers.h"
 #include "support/fixture_builder.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <algorithm>
 
@@ -237,6 +239,60 @@ private slots:
                  QStringLiteral("Site 2024 07 03 Zebo1234 file01.ZB1"));
         QCOMPARE(s.SDCardFolder, dir_->File("card"));
         QCOMPARE(s.PCDataFolder, dir_->Path());
+    }
+
+    void aPathWithoutZeboIsAskedForAgain() {
+        // A folder whose path does not hold the word, as a card's would not.
+        QTemporaryDir plain(QDir::tempPath() + QStringLiteral("/card-XXXXXX"));
+        QVERIFY(plain.isValid());
+        if (plain.path().toUpper().contains(QStringLiteral("ZEBO")))
+            QSKIP("the temporary folder's path holds the word ZEBO");
+        const QString data0 = Card(30);
+        QVERIFY(!data0.isEmpty());
+        TUploadPage& p = Page();
+        EnterStartTime();
+        Type(p.PlaceEdit, QStringLiteral("Again"));
+        const QString refused = plain.filePath(QStringLiteral("Again.ZB1"));
+        const std::string out = dir_->File("Again Zebo1234 file01.ZB1");
+        TDialogScript script;
+        script.Choose(data0)
+            .Answer(QStringLiteral("Zebo number = 1234"), QMessageBox::Yes)
+            .Choose(refused)
+            .Answer(QStringLiteral("does not include the word 'ZEBO'"), QMessageBox::Ok)
+            .Choose(QString::fromStdString(out));
+        script.Start();
+        QTest::mouseClick(p.ReadSDdataBtn, Qt::LeftButton);
+        script.Stop();
+        QVERIFY2(script.Done(), qPrintable(script.Describe()));
+        // The rule is said before the choice, in both dialogs' titles.
+        for (size_t i : {size_t{2}, size_t{4}}) {
+            QVERIFY(script.Shown()[i].FileDialog);
+            QCOMPARE(script.Shown()[i].Text, QString::fromLatin1(zebo::kSaveDialogTitle));
+        }
+        QVERIFY(script.Shown()[2].Text.contains(QStringLiteral("must contain ZEBO")));
+        // The upload went on with the second choice; nothing was written at the first.
+        const TZB1Read z = ReadZB1(out);
+        QVERIFY(z.Complete);
+        QCOMPARE(z.Minutes, 30);
+        QVERIFY(QDir(plain.path()).isEmpty());
+
+        // Cancelled after a refusal: no file, and the log says none was chosen.
+        TDialogScript cancel;
+        cancel.Choose(data0)
+            .Answer(QStringLiteral("Zebo number = 1234"), QMessageBox::Yes)
+            .Choose(refused)
+            .Answer(QStringLiteral("does not include the word 'ZEBO'"), QMessageBox::Ok)
+            .Then([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+        cancel.Start();
+        QTest::mouseClick(p.ReadSDdataBtn, Qt::LeftButton);
+        cancel.Stop();
+        QVERIFY2(cancel.Done(), qPrintable(cancel.Describe()));
+        QVERIFY(QDir(plain.path()).isEmpty());
+        const auto& log = p.Core().UploadMemo.Lines();
+        QVERIFY(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+            return l.find("No PC data file selected") != std::string::npos;
+        }));
+        QVERIFY(p.ReadSDdataBtn->isEnabled());
     }
 
     void stopDuringTheUploadLeavesACompleteFile() {

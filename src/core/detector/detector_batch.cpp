@@ -14,7 +14,7 @@ namespace zebo {
 namespace {
 
 const char* const kStopHint =
-    "                    Stop button (top of screen) safely halts process";
+    "                    STOP button (bottom of the window) safely halts process";
 
 // A long job keeps the keys with the controls while it runs (STOP among them).
 class TKeyPreviewOff {

@@ -196,7 +196,7 @@ void TFileFinder::ShowProgress() {
         const std::time_t ends = std::time(nullptr) + static_cast<std::time_t>(std::llround(rest));
         ui_.ProgressStart(in_.BatchProgressPrefix +
                               " Current file ends:  " + ClockText(ends, session_.Format) +
-                              "  Stop button (top of screen) safely halts process",
+                              "  STOP button (bottom of the window) safely halts process",
                           std::max<int64_t>(1, fileSize_), 0);
         ui_.ProgressStep(bytesRead_);
         while (nextProgress_ <= bytesRead_) nextProgress_ += progressStep_;

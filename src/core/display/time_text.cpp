@@ -83,13 +83,31 @@ std::optional<TRecTime> ParseTypedTime(std::string_view text) {
     std::vector<std::string_view> words;
     for (std::string_view w : Split(text, ' '))
         if (!w.empty()) words.push_back(w);
+    // An ISO date may be joined to its time by a 'T'.
+    if (words.size() == 1 && words[0].find('-') != std::string_view::npos) {
+        const size_t t = words[0].find_first_of("Tt");
+        if (t != std::string_view::npos) {
+            const std::string_view whole = words[0];
+            words = {whole.substr(0, t), whole.substr(t + 1)};
+        }
+    }
     if (words.empty() || words.size() > 2) return std::nullopt;
 
-    const std::vector<std::string_view> date = Split(words[0], '/');
-    if (date.size() != 3) return std::nullopt;
-    const auto day = Field(date[0], 2);
-    const auto month = Field(date[1], 2);
-    const auto year = Field(date[2], 4);
+    // dd/mm/yyyy, or the ISO order yyyy-mm-dd (the year in four digits, so that neither
+    // order can be taken for the other).
+    std::optional<int> day, month, year;
+    if (const std::vector<std::string_view> dmy = Split(words[0], '/'); dmy.size() == 3) {
+        day = Field(dmy[0], 2);
+        month = Field(dmy[1], 2);
+        year = Field(dmy[2], 4);
+    } else if (const std::vector<std::string_view> iso = Split(words[0], '-');
+               iso.size() == 3 && iso[0].size() == 4) {
+        year = Field(iso[0], 4);
+        month = Field(iso[1], 2);
+        day = Field(iso[2], 2);
+    } else {
+        return std::nullopt;
+    }
     if (!day || !month || !year || *year < 1900 || *year > 3000 || *month < 1 || *month > 12 ||
         *day < 1 || *day > DaysInMonth(*year, *month))
         return std::nullopt;

@@ -333,22 +333,30 @@ std::string TUploadRun::SuggestedFileName() {
 bool TUploadRun::ChooseOutputFile() {
     const std::string name = SuggestedFileName();
     const std::string initial = page_.PCDataFolder.empty() ? name : page_.PCDataFolder + "/" + name;
-    const std::optional<std::string> chosen =
-        ui_.ChooseSaveFile("Save Zebo data file", "Zebo data file (*.ZB1);;All files (*)", initial);
-    if (!chosen || chosen->empty()) {
-        log_.Add("Error\tNo PC data file selected");
-        return false;
+    // Keeps the upload away from the card itself, whose formatting a write could damage: the
+    // rule is in the dialog's title, and a path that breaks it is asked for again.
+    std::string suggested = initial;
+    std::string refused;
+    std::optional<std::string> chosen;
+    for (;;) {
+        chosen = ui_.ChooseSaveFile(kSaveDialogTitle, "Zebo data file (*.ZB1);;All files (*)",
+                                    suggested);
+        if (!chosen || chosen->empty()) {
+            log_.Add("Error\tNo PC data file selected");
+            return false;
+        }
+        if (AsciiUpper(*chosen).find("ZEBO") != std::string::npos) break;
+        // The same refused path again (a caller that cannot choose another) ends the upload.
+        if (*chosen == refused) return false;
+        ui_.ShowMessage("You may have tried to save the file to the SD card,\r\nor to another "
+                        "folder with a name that does not include the word 'ZEBO'\r\n\r\nThis "
+                        "requirement is purely to prevent accidental damage to the special "
+                        "formatting of the SD card.\r\n\r\nChoose a folder or file name with "
+                        "'ZEBO' in it.");
+        refused = suggested = *chosen;
     }
-    // Keeps the upload away from the card itself, whose formatting a write could damage.
-    const bool zeboInPath = AsciiUpper(*chosen).find("ZEBO") != std::string::npos;
-    if (!zeboInPath || !headerRead_) {
-        if (zeboInPath)
-            ui_.ShowMessage("Failed to create this PC data file :  " + *chosen);
-        else
-            ui_.ShowMessage("You may have tried to save the file to the SD card,\r\nor to another "
-                            "folder with a name that does not include the word 'ZEBO'\r\n\r\nThis "
-                            "requirement is purely to prevent accidental damage to the special "
-                            "formatting of the SD card");
+    if (!headerRead_) {
+        ui_.ShowMessage("Failed to create this PC data file :  " + *chosen);
         return false;
     }
     page_.PCDataFolder = ExtractFileDir(*chosen);

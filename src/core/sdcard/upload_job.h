@@ -14,6 +14,9 @@ namespace zebo {
 
 // A ZB1 file goes on in the next file once it holds more than this many bytes.
 inline constexpr int64_t kZB1SplitBytes = 1'072'761'724;
+// The save dialog's title says the rule the chosen path must keep.
+inline constexpr const char* kSaveDialogTitle =
+    "Save Zebo data file (its folder or file name must contain ZEBO)";
 // No upload makes more files than this.
 inline constexpr int kMaxZB1Files = 31;
 

@@ -73,6 +73,7 @@ void CloseSlot(TSlotState& s, UserInterface& ui, int slot) {
                 break;
             }
     }
+    fc.ApplicationTitle = fc.WindowCaption; // names no file that is closed or was refused
     fc.SkipFileClickCountLbl.clear();
     UpdateFileLabels(s);
 }

@@ -10,9 +10,10 @@
 namespace zebo::gui {
 
 TResultsPage::TResultsPage(TF& window) : TPage(window, "ResultsPage", tr("Results")) {
-    auto* v = new QVBoxLayout(this);
+    auto* v = new QVBoxLayout(Body());
     DataMemo = new TMemoView(this, "DataMemo", &session().DataMemoList());
-    DataMemo->setMinimumHeight(260);
+    DataMemo->SetColumnsAligned(true);
+    DataMemo->setMinimumHeight(160);
     v->addWidget(DataMemo);
     // Analyses read the filtered clicks; the filters can be set aside here too.
     v->addWidget(NewIgnoreFiltersMirror(this, "IgnoreFiltersAnalysis"));

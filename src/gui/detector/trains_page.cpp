@@ -8,6 +8,7 @@
 
 #include "core/session/session.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@
 namespace zebo::gui {
 
 TTrainsPage::TTrainsPage(TF& window) : TPage(window, "TrainsPage", tr("Trains")) {
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(Body());
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(16);
     grid->addWidget(NewCommandColumn(), 0, 0, Qt::AlignTop);
@@ -51,6 +52,9 @@ QWidget* TTrainsPage::NewCommandColumn() {
     QFont bold = FindTrainsInBatchBtn->font();
     bold.setBold(true);
     FindTrainsInBatchBtn->setFont(bold);
+    // The whole caption, in the bold it is shown in.
+    FindTrainsInBatchBtn->setMinimumWidth(
+        QFontMetrics(bold).horizontalAdvance(FindTrainsInBatchBtn->text()) + 28);
     v->addWidget(FindTrainsInBatchBtn);
     v->addWidget(NewTrainsDetectorControls(col), 0, Qt::AlignLeft);
 

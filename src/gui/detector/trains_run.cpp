@@ -102,8 +102,10 @@ void TTrainsPage::ShowState(const TDetectorBatchState& s, bool atEnd) {
         Report1CountLbl->setText(Q(s.Report1CountLbl));
     if (changed(shown_.Report2CountLbl, s.Report2CountLbl))
         Report2CountLbl->setText(Q(s.Report2CountLbl));
+    // The panel beside the display stays in place and is only locked while the detector
+    // runs: taking it away would widen the display under a job that cannot redraw it.
     if (changed(shown_.ControlPanelHidden, s.ControlPanelHidden))
-        w.ControlPanel->setVisible(!s.ControlPanelHidden);
+        w.ControlPanel->setEnabled(!s.ControlPanelHidden);
     if (changed(shown_.FindTrainsInBatchBtnEnabled, s.FindTrainsInBatchBtnEnabled))
         FindTrainsInBatchBtn->setEnabled(s.FindTrainsInBatchBtnEnabled);
     if (s.WaitCursor != waitCursor_) {

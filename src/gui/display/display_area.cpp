@@ -102,10 +102,13 @@ TDisplayArea::TDisplayArea(QWidget* parent, Session& session)
         label->setFont(bold);
         label->setTextFormat(Qt::PlainText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Light on the black display.
+        // White on a ground of its own: the band below may be black, grey or coloured.
         QPalette light = label->palette();
-        light.setColor(QPalette::WindowText, QColor(200, 200, 200));
+        light.setColor(QPalette::WindowText, Qt::white);
+        light.setColor(QPalette::Window, QColor(40, 40, 40));
         label->setPalette(light);
+        label->setAutoFillBackground(true);
+        label->setContentsMargins(4, 0, 4, 0);
         label->hide();
         auto* memo = new TSlotMemo(this, n);
         memo->hide();
@@ -239,8 +242,10 @@ void TDisplayArea::PlaceControls() {
         QLabel* l = ColourCodeLbl[static_cast<size_t>(k)];
         const int next =
             k < 7 ? g.ColourCodeLblX[static_cast<size_t>(k) + 1] : g.ScreenEndTimeLblRight - 170;
-        l->setGeometry(g.ColourCodeLblX[static_cast<size_t>(k)], timeY,
-                       std::max(30, next - g.ColourCodeLblX[static_cast<size_t>(k)]), 16);
+        // As wide as its text, so that a key on a ground of its own shows no empty strip.
+        const int room = std::max(30, next - g.ColourCodeLblX[static_cast<size_t>(k)]);
+        const int text = l->fontMetrics().horizontalAdvance(l->text()) + 6;
+        l->setGeometry(g.ColourCodeLblX[static_cast<size_t>(k)], timeY, std::min(room, text), 16);
     }
     BackBar->setGeometry(g.BackBar.Left, g.BackBar.Top - top, g.BackBar.Width(),
                          g.BackBar.Height());
@@ -257,7 +262,15 @@ void TDisplayArea::PlaceControls() {
 void TDisplayArea::paintEvent(QPaintEvent*) {
     canvas_.End();
     QPainter p(this);
-    p.drawImage(0, 0, canvas_.Image());
+    const QImage& image = canvas_.Image();
+    p.drawImage(0, 0, image);
+    // Until the next layout after a resize the buffer may be smaller than the widget, whose
+    // paint is opaque: what it does not cover is painted plain, never left to old pixels.
+    const QColor face = ToQColor(clBtnFace);
+    if (image.width() < width())
+        p.fillRect(image.width(), 0, width() - image.width(), height(), face);
+    if (image.height() < height())
+        p.fillRect(0, image.height(), image.width(), height() - image.height(), face);
     if (dragStartX_ > 0 && dragX_ - dragStartX_ > 10) {
         // Drag feedback: the stretch a release would zoom into.
         p.setPen(QPen(QColor(255, 255, 0), 5));

@@ -31,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
+#include <cmath>
 
 namespace zebo::gui {
 
@@ -45,6 +46,28 @@ void SetColour(QWidget* w, TColour c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, ToQColor(c));
     w->setPalette(pal);
+}
+
+// The relative luminance of a colour (0 black .. 1 white), as contrast is reckoned.
+double Luminance(const QColor& c) {
+    auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// A key over the black display keeps its data colour; a colour that contrasts more with white
+// than with black (dark red, dark green, blue) is set on a white ground of its own.
+void SetKeyColour(QLabel* l, TColour c) {
+    const QColor text = ToQColor(c);
+    const double lum = Luminance(text);
+    const double onBlack = (lum + 0.05) / 0.05;
+    const double onWhite = 1.05 / (lum + 0.05);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Window, Qt::white);
+    l->setPalette(pal);
+    l->setAutoFillBackground(onWhite > onBlack);
 }
 
 // The window's UserInterface for a display command: before each message pump the window
@@ -186,12 +209,14 @@ void TDisplayCommandRunner::ShowDisplayControls() {
     if (auto* spl = qobject_cast<QLabel*>(FindControl(w, QStringLiteral("AveSplLbl"))))
         spl->setText(Q(d.Click.AveSplLbl));
     display_.ScreenStartTimeLbl->setText(Q(fc.ScreenStartTimeLbl));
-    display_.ScreenEndTimeLbl->setText(Q(d.Labels.ScreenEndTimeLbl));
+    // The last screen's end is no time of anything once every file is closed.
+    display_.ScreenEndTimeLbl->setText(s.OpenFileCount > 0 ? Q(d.Labels.ScreenEndTimeLbl)
+                                                           : QString());
     for (int k = 1; k <= 7; ++k) {
         const TColourKeyLabel& key = a.ColourCodeLbl[static_cast<size_t>(k)];
         QLabel* l = display_.ColourCodeLbl[static_cast<size_t>(k)];
         l->setText(Q(key.Text));
-        SetColour(l, key.Colour);
+        SetKeyColour(l, key.Colour);
         l->setVisible(key.Visible && s.OpenFileCount > 0);
     }
     for (QLabel* l : {display_.ScreenStartTimeLbl, display_.ScreenEndTimeLbl})
@@ -362,8 +387,6 @@ bool TDisplayCommandRunner::eventFilter(QObject* watched, QEvent* event) {
     if (w && watched == &w->MenuPageControl()) {
         if (t == QEvent::Hide && !hidingMenu_ && session_.OpenFileCount > 0)
             QTimer::singleShot(0, this, [this] { Run([](TDisplayContext& c) { MenuHidden(c); }); });
-        if (t == QEvent::Show && w->height() <= 704) w->StatusPanel().hide();
-        if (t == QEvent::Hide) w->StatusPanel().show();
     }
     return QObject::eventFilter(watched, event);
 }

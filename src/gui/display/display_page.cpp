@@ -48,7 +48,7 @@ std::string DropTimeText(TF& w) {
 TDisplayPage::TDisplayPage(TF& window) : TPage(window, "DisplayPage", tr("display")) {
     TF& w = window;
     auto run = [&w](auto f) { return [&w, f] { w.DisplayArea().Commands().Run(f); }; };
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(Body());
     int row = 0;
 
     grid->addWidget(new TScalerLabel(this, run([](TDisplayContext& c) {

@@ -7,6 +7,7 @@
 
 #include "core/display/axis_controls.h"
 #include "core/display/navigation.h"
+#include "core/display/time_text.h"
 #include "core/display/y_axis.h"
 #include "core/session/session.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace zebo::gui {
 
@@ -126,20 +128,39 @@ void TNavigationBar::BuildMovementRow(QHBoxLayout* row) {
     row->addWidget(count);
     row->addStretch(1);
 
-    // A typed time.
+    // A typed time. A text that is no time is said in the hint line and marked on the box,
+    // where the user goes on typing: a message over the window would take the keys.
     QLineEdit* drop = NewEdit(this, "DropTimeTextEdit");
-    drop->setPlaceholderText(QStringLiteral("dd/mm/yyyy hh:mm:ss.ffffff"));
+    drop->setPlaceholderText(QStringLiteral("dd/mm/yyyy or yyyy-mm-dd hh:mm:ss"));
+    drop->setToolTip(tr("A time as %1").arg(QString::fromLatin1(kTypedTimeFormats)));
     drop->setMinimumWidth(190);
-    drop->installEventFilter(new TDoubleClickWatcher(drop, [&w, drop] {
+    const auto typedTime = [&w, drop]() -> std::optional<std::string> {
         const std::string t = drop->text().toStdString();
+        if (ParseTypedTime(t)) return t;
+        drop->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #c00000; }"));
+        QString error = QString::fromLatin1(kTimeFormatError);
+        error.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        w.DisplayHint(error);
+        drop->setFocus();
+        return std::nullopt;
+    };
+    connect(drop, &QLineEdit::textEdited, this, [&w, drop] {
+        if (drop->styleSheet().isEmpty()) return;
+        drop->setStyleSheet(QString());
+        w.DisplayHint(QString());
+    });
+    drop->installEventFilter(new TDoubleClickWatcher(drop, [&w, typedTime] {
+        const std::optional<std::string> t = typedTime();
+        if (!t) return;
         w.DisplayArea().Commands().Run(
-            [t](TDisplayContext& c) { DropTimeTextEditDblClick(c.s, c.ui, t); });
+            [t](TDisplayContext& c) { DropTimeTextEditDblClick(c.s, c.ui, *t); });
     }));
     QPushButton* go = SmallButton(this, "GoToTimeBtn", tr("Move to:"),
                                   tr("Show the time typed in the box, centred"));
-    connect(go, &QPushButton::clicked, this, [&w, drop] {
-        const std::string t = drop->text().toStdString();
-        w.DisplayArea().Commands().Run([t](TDisplayContext& c) { GoToTimeBtnClick(c, t); });
+    connect(go, &QPushButton::clicked, this, [&w, typedTime] {
+        const std::optional<std::string> t = typedTime();
+        if (!t) return;
+        w.DisplayArea().Commands().Run([t](TDisplayContext& c) { GoToTimeBtnClick(c, *t); });
     });
     row->addWidget(go);
     row->addWidget(drop);

@@ -9,7 +9,7 @@
 namespace zebo::gui {
 
 TNavigationPage::TNavigationPage(TF& window) : TPage(window, "NavigationPage", tr("Navigation")) {
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(Body());
     grid->addWidget(NewDevelopmentFilters(this), 0, 0, Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(NewNavigationDetectorControls(this), 0, 1, Qt::AlignTop | Qt::AlignLeft);
     grid->setColumnStretch(2, 1);

@@ -44,7 +44,7 @@ QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* box) {
 } // namespace
 
 TUploadPage::TUploadPage(TF& window) : TPage(window, "UploadPage", tr("Read SD")) {
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(Body());
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(14);
     auto* left = new QWidget(this);
@@ -60,7 +60,14 @@ TUploadPage::TUploadPage(TF& window) : TPage(window, "UploadPage", tr("Read SD")
     grid->addWidget(NewLogColumn(), 0, 2);
     grid->setColumnStretch(2, 1);
 
-    core_.SetListener([this] { ShowUploadPage(); });
+    // The upload changes the page once a minute of data; while it runs, the page is shown at
+    // its message pumps only.
+    core_.SetListener([this] {
+        if (running_)
+            pageOutdated_ = true;
+        else
+            ShowUploadPage();
+    });
 }
 
 QLineEdit* TUploadPage::BoundEdit(QWidget* parent, const char* name,
@@ -193,6 +200,13 @@ QWidget* TUploadPage::NewRunColumn() {
     ReadSDdataBtn->setFont(f);
     connect(ReadSDdataBtn, &QPushButton::clicked, this, &TUploadPage::ReadSDdataBtnClick);
     v->addWidget(ReadSDdataBtn);
+    // The save dialog's rule, said before it opens.
+    auto* rule = new QLabel(tr("The ZB1 file is saved where its folder or file name contains "
+                               "ZEBO (never onto the card)."),
+                            col);
+    rule->setObjectName(QStringLiteral("SaveRuleLbl"));
+    rule->setWordWrap(true);
+    v->addWidget(rule);
 
     DataSummaryLbl = NewLabel(col, "DataSummaryLbl");
     MinutesReadLbl = NewLabel(col, "MinutesReadLbl");
@@ -238,6 +252,7 @@ void TUploadPage::ApplyStartupDefaults() {
 }
 
 void TUploadPage::ShowUploadPage() {
+    pageOutdated_ = false;
     ShowText(FileYearEdit, core_.FileYearEdit());
     ShowText(FileMonthEdit, core_.FileMonthEdit());
     ShowText(FileDayEdit, core_.FileDayEdit());
@@ -249,8 +264,10 @@ void TUploadPage::ShowUploadPage() {
         OpenFileAfterDownload->setChecked(core_.OpenFileAfterDownload);
     }
     TimeInBoxesLbl->setText(Q(core_.TimeInBoxesLbl));
-    TimeInBoxesLbl->setStyleSheet(core_.TimeInBoxesError ? QStringLiteral("color: red;")
-                                                         : QStringLiteral("color: black;"));
+    const QString timeColour =
+        core_.TimeInBoxesError ? QStringLiteral("color: red;") : QStringLiteral("color: black;");
+    // A style sheet set again restyles the label even when it is the same.
+    if (TimeInBoxesLbl->styleSheet() != timeColour) TimeInBoxesLbl->setStyleSheet(timeColour);
     MinInBoxesLbl->setText(Q(core_.MinInBoxesLbl));
     DataSummaryLbl->setText(Q(core_.DataSummaryLbl));
     MinutesReadLbl->setText(Q(core_.MinutesReadLbl));

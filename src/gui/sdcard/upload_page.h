@@ -33,6 +33,10 @@ public:
     void ClearUploadBtnClick();
     // Shows the page's boxes and labels as core holds them.
     void ShowUploadPage();
+    // During an upload core's changes wait for the next message pump; this shows them.
+    void ShowIfOutdated() {
+        if (pageOutdated_) ShowUploadPage();
+    }
 
     void ApplyStartupDefaults() override;
 
@@ -76,6 +80,7 @@ private:
     // A start-time box: its setter runs FileYearEditChange.
     QLineEdit* StartTimeEdit(QWidget* parent, const char* name,
                              void (zebo::TUploadControls::*setter)(std::string));
+
     // The labels of the window that the upload writes, shown when core changed them (or
     // always, at the end of a run).
     void ShowWindowLabels(bool always);
@@ -88,6 +93,7 @@ private:
         std::string BigLbl, ProgressLbl, ClickCountLbl, DataPosnLbl, ShowAsLbl, ScreenStartTimeLbl;
     } shown_;
     bool running_ = false;
+    bool pageOutdated_ = false;
 };
 
 } // namespace zebo::gui

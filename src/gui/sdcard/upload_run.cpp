@@ -14,9 +14,11 @@
 #include "core/session/session.h"
 #include "core/slots/file_slots.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 namespace zebo::gui {
 
@@ -26,13 +28,26 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// "about 40 s left", "about 3 min left": whole seconds, or whole minutes from one minute on.
+QString TimeLeftText(double seconds) {
+    if (seconds < 1) return QStringLiteral("under a second left");
+    if (seconds < 60)
+        return QStringLiteral("about %1 s left").arg(static_cast<int>(std::ceil(seconds)));
+    return QStringLiteral("about %1 min left").arg(static_cast<int>(std::ceil(seconds / 60.0)));
+}
+
 // The upload asks itself before it replaces a file, so the save dialog must not ask as well.
+// The conversion offers to pump messages once a minute of data, thousands of times a second:
+// the window takes a few of them, as often as a user can see a change or press STOP, and says
+// how long the rest will take.
 class TUploadUi : public TWatchedUi {
 public:
-    TUploadUi(UserInterface& ui, QWidget& window) : TWatchedUi(ui, [] {}), window_(window) {}
+    TUploadUi(UserInterface& ui, TUploadPage& page, TF& window)
+        : TWatchedUi(ui, [&page] { page.ShowIfOutdated(); }), window_(window) {}
 
     std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
                                               const std::string& initialPath) override {
+        ShowIfOutdated();
         const QString p =
             QFileDialog::getSaveFileName(&window_, Q(title), Q(initialPath), Q(filter), nullptr,
                                          QFileDialog::DontConfirmOverwrite);
@@ -40,8 +55,45 @@ public:
         return p.toStdString();
     }
 
+    void ProcessMessages() override {
+        if (sincePump_.isValid() && sincePump_.elapsed() < kPumpIntervalMs) return;
+        TWatchedUi::ProcessMessages();
+        sincePump_.restart();
+    }
+
+    void ProgressStart(const std::string& text, int64_t end, int64_t start) override {
+        TWatchedUi::ProgressStart(text, end, start);
+        progressText_ = Q(text);
+        progressStart_ = start;
+        progressEnd_ = end;
+        sinceStart_.start();
+        sincePump_.restart();
+    }
+
+    void ProgressStep(int64_t position) override {
+        TWatchedUi::ProgressStep(position);
+        const double done = static_cast<double>(position - progressStart_);
+        const double total = static_cast<double>(progressEnd_ - progressStart_);
+        const qint64 ms = sinceStart_.isValid() ? sinceStart_.elapsed() : 0;
+        // Too early to tell until a little is done.
+        if (done <= 0 || total <= 0 || (done < total * 0.02 && ms < 1000)) return;
+        const double left = static_cast<double>(ms) / 1000.0 * (total - done) / done;
+        window_.StatusPanel().ProgressLbl->setText(progressText_ + QStringLiteral("     ") +
+                                                   TimeLeftText(left));
+    }
+
 private:
-    QWidget& window_;
+    void ShowIfOutdated() {
+        if (TUploadPage* p = window_.UploadPage) p->ShowIfOutdated();
+    }
+
+    static constexpr qint64 kPumpIntervalMs = 50;
+    TF& window_;
+    QElapsedTimer sincePump_;
+    QElapsedTimer sinceStart_;
+    QString progressText_;
+    int64_t progressStart_ = 0;
+    int64_t progressEnd_ = 0;
 };
 
 } // namespace
@@ -111,7 +163,7 @@ void TUploadPage::ReadSDdataBtnClick() {
         w.FilesPage->ShowFileControls();
     };
 
-    TUploadUi ui(w.Ui(), w);
+    TUploadUi ui(w.Ui(), *this, w);
     zebo::ReadSDdataBtnClick(core_, s, ui, options);
 
     s.SDCardFolder = core_.SDCardFolder;

@@ -37,7 +37,7 @@ QLineEdit* SlotEdit(QWidget* parent, const char* pattern, int slot, int width, i
 } // namespace
 
 TFilesPage::TFilesPage(TF& window) : TPage(window, "FilesPage", tr("Files")) {
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(Body());
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(16);
     grid->addWidget(NewOpenColumn(), 0, 0, 3, 1, Qt::AlignTop);
@@ -120,18 +120,21 @@ QWidget* TFilesPage::NewSlotTable() {
         pv->addWidget(c.DateLbl);
         pv->addWidget(c.EndTimeLbl);
         c.DurationLbl = NewLabel(table, SlotName("Duration%1Lbl", n).constData());
-        c.DurationLbl->setWordWrap(true); // long files: years, days and hours
         // The header's text fields: their lengths, and room for what they usually hold.
-        c.LocationEdit = SlotEdit(table, "Location%1Edit", n, 120, 31);
-        c.NotesEdit = SlotEdit(table, "Notes%1Edit", n, 130, 45);
-        c.LatEdit = SlotEdit(table, "Lat%1Edit", n, 60, 8);
-        c.LongEdit = SlotEdit(table, "Long%1Edit", n, 60, 8);
+        c.LocationEdit = SlotEdit(table, "Location%1Edit", n, 110, 31);
+        c.NotesEdit = SlotEdit(table, "Notes%1Edit", n, 110, 45);
+        // Room for all eight characters, the hemisphere letter last.
+        const int latLong = fontMetrics().horizontalAdvance(QStringLiteral("000.000W")) + 16;
+        c.LatEdit = SlotEdit(table, "Lat%1Edit", n, latLong, 8);
+        c.LongEdit = SlotEdit(table, "Long%1Edit", n, latLong, 8);
         c.GMTEdit = SlotEdit(table, "GMT%1Edit", n, 36, 3);
         c.DepthEdit = SlotEdit(table, "Depth%1Edit", n, 44, 5);
         c.WaterDepthEdit = SlotEdit(table, "WaterDepth%1Edit", n, 44, 5);
         c.SkipOn = NewCheckBox(table, SlotName("SkipOn%1", n).constData(), QString());
-        // Its caption names the file: long names must not widen the page.
-        c.SkipOn->setFixedWidth(110);
+        // Its caption names the file: a long name is shortened in the middle (whole in the
+        // hint) rather than widen the page.
+        c.SkipOn->setMinimumWidth(110);
+        c.SkipOn->setMaximumWidth(kSkipOnMaxWidth);
         c.SkipOn->setEnabled(false);
         connect(c.SkipOn, &QCheckBox::clicked, this,
                 [this, n](bool checked) { SkipOnClick(n, checked); });
@@ -144,7 +147,9 @@ QWidget* TFilesPage::NewSlotTable() {
     // The labels keep their room when the files close.
     g->setColumnMinimumWidth(1, 64);
     g->setColumnMinimumWidth(2, 130);
-    g->setColumnMinimumWidth(3, 110);
+    // A duration stays on one line: "12d 23h 59m/12d 23h 59m".
+    g->setColumnMinimumWidth(
+        3, fontMetrics().horizontalAdvance(QStringLiteral("00d 00h 00m/00d 00h 00m")) + 4);
     for (int n = 1; n <= 3; ++n) g->setRowMinimumHeight(n, 34);
     return table;
 }

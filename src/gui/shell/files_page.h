@@ -20,6 +20,9 @@ namespace zebo::gui {
 
 class TClickLabel;
 
+// The widest a "Skip on FILE" box may grow.
+inline constexpr int kSkipOnMaxWidth = 220;
+
 // The "Files" page: opening and closing files, what the open files hold (the slot labels,
 // their deployment texts and information lists), the range in use, and the click and train
 // filter boxes.

@@ -44,6 +44,7 @@ void SetText(QLabel* l, const std::string& text) {
 void SetText(QLineEdit* e, const std::string& text) {
     const QSignalBlocker block(e);
     e->setText(Q(text));
+    e->setCursorPosition(0); // a text longer than its box shows its start
 }
 
 // The window's UserInterface for an opening or closing: before each message pump (a file
@@ -109,10 +110,14 @@ void TFilesPage::ShowFileControls() {
         const QSignalBlocker block(c.SkipOn);
         c.SkipOn->setChecked(skip.Checked);
         c.SkipOn->setEnabled(skip.Enabled);
-        c.SkipOn->setText(Q(skip.Caption));
+        // The box and its gap take about 28 pixels of the widest the box may be.
+        c.SkipOn->setText(c.SkipOn->fontMetrics().elidedText(Q(skip.Caption), Qt::ElideMiddle,
+                                                             kSkipOnMaxWidth - 28));
         c.SkipOn->setToolTip(Q(skip.Caption));
         display.ShowSlot(n, l);
     }
+    // The last screen's end is no time of anything once every file is closed.
+    if (session().OpenFileCount == 0) display.ScreenEndTimeLbl->clear();
     const QSignalBlocker blockMeta(MetaGroup);
     if (QAbstractButton* item = MetaGroup->button(session().MetaGroup)) item->setChecked(true);
 

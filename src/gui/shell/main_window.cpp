@@ -30,10 +30,15 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zebo::gui {
 
@@ -55,7 +60,36 @@ TF::TF(const QStringList& commandLineArgs, QWidget* parent) : QMainWindow(parent
     BuildFrame();
     BuildPages();
     FormCreate(commandLineArgs);
-    resize(1500, 940);
+    PlaceOnScreen();
+}
+
+QSettings TF::WindowSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZEBO"),
+                     QCoreApplication::applicationName());
+}
+
+void TF::PlaceOnScreen() {
+    QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect avail = scr ? scr->availableGeometry() : QRect(0, 0, 1366, 768);
+    const QByteArray saved = WindowSettings().value(kGeometryKey).toByteArray();
+    placeRemembered_ = !saved.isEmpty() && restoreGeometry(saved);
+    if (!placeRemembered_) {
+        // First start: the whole of the screen the desktop leaves free.
+        setGeometry(avail);
+        return;
+    }
+    // A place remembered from a larger or another screen is brought within this one.
+    QRect g = geometry();
+    g.setSize(g.size().boundedTo(avail.size()));
+    g.moveLeft(std::clamp(g.left(), avail.left(), avail.right() - g.width() + 1));
+    g.moveTop(std::clamp(g.top(), avail.top(), avail.bottom() - g.height() + 1));
+    setGeometry(g);
+}
+
+void TF::RememberPlace() {
+    QSettings settings = WindowSettings();
+    settings.setValue(kGeometryKey, saveGeometry());
+    settings.sync();
 }
 
 TF::~TF() {
@@ -86,8 +120,17 @@ void TF::BuildFrame() {
     host->setObjectName(QStringLiteral("DisplayHost"));
     auto* grid = new QGridLayout(host);
     grid->setContentsMargins(0, 0, 0, 0);
-    ControlPanel = new TControlPanel(host);
-    grid->addWidget(ControlPanel, 0, 0);
+    // The panel of boxes scrolls where the window is lower than the panel is long.
+    auto* panelScroll = new QScrollArea(host);
+    panelScroll->setObjectName(QStringLiteral("ControlPanelScroll"));
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ControlPanel = new TControlPanel(panelScroll);
+    panelScroll->setWidget(ControlPanel);
+    panelScroll->setFixedWidth(ControlPanel->width() +
+                               panelScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    grid->addWidget(panelScroll, 0, 0);
     displayArea_ = new TDisplayArea(host, session_);
     grid->addWidget(displayArea_, 0, 1);
     menuPages_ = new QTabWidget(host);
@@ -105,6 +148,7 @@ void TF::BuildFrame() {
 
     MenuLbl = new TClickLabel(central, "MenuLbl");
     MenuLbl->setTextFormat(Qt::PlainText);
+    MenuLbl->setMinimumWidth(1); // a long hint is cut at the window's edge, never widens it
     connect(MenuLbl, &TClickLabel::clicked, this, &TF::ToggleMenuPages);
     v->addWidget(MenuLbl);
 

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSettings>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,13 @@ public:
     // The hint shown when the pointer is over nothing with a hint of its own.
     QString FormHint;
 
+    // Where the window keeps its last size and place (an ini file of the user's).
+    static QSettings WindowSettings();
+    static constexpr const char* kGeometryKey = "window/geometry";
+    // The window opened where it was left last time (else it covers the free screen, and is
+    // best shown maximised, so that its frame fits as well).
+    bool PlaceRemembered() const { return placeRemembered_; }
+
 public slots:
     void StopShowBtnClick();
     void ErrorsMemoDblClick(TMemoView* memo);
@@ -110,6 +118,9 @@ private:
     void BuildFrame();
     void BuildPages();
     void FormCreate(const QStringList& args);
+    // Opens at the last size and place, within the screen; the first time at the whole of it.
+    void PlaceOnScreen();
+    void RememberPlace();
     void ApplyAdminRules(bool on);
     bool FormCloseQuery();
     void FormClose();
@@ -137,6 +148,7 @@ private:
     bool closePending_ = false;
     bool closeConfirmed_ = false;
     bool formClosed_ = false;
+    bool placeRemembered_ = false;
 };
 
 } // namespace zebo::gui

@@ -65,6 +65,7 @@ void TF::RetryDeferredClose() {
 void TF::FormClose() {
     formClosed_ = true;
     closeRetryTimer_->stop();
+    RememberPlace();
     session_.PlayFlag = false;
     ForEachHooks([](TPageHooks& h) { h.FormClosing(); });
     session_.ClearHeaderBuf();

@@ -1,5 +1,8 @@
 #include "memo_view.h"
 
+#include <QFontMetrics>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 namespace zebo::gui {
@@ -36,13 +39,40 @@ void TMemoView::Flush() {
         clear();
         shown_ = 0;
         cleared_ = false;
+        columnWidths_.clear();
     }
     if (lines.size() == shown_) return;
     QStringList added;
     added.reserve(static_cast<qsizetype>(lines.size() - shown_));
     for (size_t i = shown_; i < lines.size(); ++i) added << QString::fromStdString(lines[i]);
+    if (columnsAligned_) MeasureColumns(added);
     appendPlainText(added.join(QLatin1Char('\n')));
     shown_ = lines.size();
+}
+
+void TMemoView::MeasureColumns(const QStringList& lines) {
+    const QFontMetrics metrics(font());
+    const int gap = metrics.horizontalAdvance(QStringLiteral("   "));
+    bool wider = false;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        // The last field of a line ends no column.
+        for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
+            const int w = metrics.horizontalAdvance(fields[i]) + gap;
+            if (columnWidths_.size() <= i) columnWidths_.append(0);
+            if (w > columnWidths_[i]) {
+                columnWidths_[i] = w;
+                wider = true;
+            }
+        }
+    }
+    if (!wider) return;
+    QList<QTextOption::Tab> tabs;
+    qreal x = 0;
+    for (int w : columnWidths_) tabs.append(QTextOption::Tab(x += w, QTextOption::LeftTab));
+    QTextOption option = document()->defaultTextOption();
+    option.setTabs(tabs);
+    document()->setDefaultTextOption(option);
 }
 
 void TMemoView::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -18,6 +18,9 @@ public:
     void Flush();
     // Stops following the list (before the list goes away).
     void Detach();
+    // Tab-separated tables: each column starts where the widest field before it ends, so that a
+    // long file name cannot push its line's values under the next column's heading.
+    void SetColumnsAligned(bool on) { columnsAligned_ = on; }
 
 signals:
     void doubleClicked();
@@ -27,11 +30,14 @@ protected:
 
 private:
     void ListChanged();
+    void MeasureColumns(const QStringList& lines);
 
     TTextList* list_;
     size_t shown_ = 0;
     bool cleared_ = false;
     bool flushPending_ = false;
+    bool columnsAligned_ = false;
+    QList<int> columnWidths_;
 };
 
 } // namespace zebo::gui

@@ -40,10 +40,15 @@ public:
 protected:
     TF& Window() const { return window_; }
     Session& session() const;
+    // Where the page lays out its controls: inside a scroll area, so that a page taller or
+    // wider than a small screen leaves room for the display and status and still scrolls to
+    // every control.
+    QWidget* Body() const { return body_; }
 
 private:
     TF& window_;
     QString caption_;
+    QWidget* body_;
 };
 
 } // namespace zebo::gui

@@ -354,7 +354,8 @@ TEST(DetectorBatch, TheBatchShowsItsProgressAndEstimatesItsEnd) {
     };
     p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1"), d.File("b.ZB1")}, false);
     ASSERT_EQ(seen.size(), 2u);
-    const std::string hint = "                    Stop button (top of screen) safely halts process";
+    const std::string hint =
+        "                    STOP button (bottom of the window) safely halts process";
     EXPECT_EQ(seen[0].ProgressLbl, "1 of 2   " + hint);
     EXPECT_EQ(seen[0].BigLbl, "VESKA classifier: file 1 of 2");
     EXPECT_TRUE(seen[0].BigLblRed);

@@ -328,7 +328,7 @@ TEST(TrainFinderFile, StopEndsTheFileAtAMinuteAndFinishesIt) {
     ASSERT_GE(r.Ui.Labels.size(), 2u);
     EXPECT_EQ(r.Ui.Labels[0], "interim evaluation");
     EXPECT_EQ(r.Ui.Labels[1].rfind(" Current file ends:  ", 0), 0u) << r.Ui.Labels[1];
-    EXPECT_NE(r.Ui.Labels[1].find("  Stop button (top of screen) safely halts process"),
+    EXPECT_NE(r.Ui.Labels[1].find("  STOP button (bottom of the window) safely halts process"),
               std::string::npos);
 }
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <numeric>
 
 namespace zebo {
@@ -206,6 +210,48 @@ TEST(DetectorSummary, SummaryLineAndEndOfFileTexts) {
     EXPECT_TRUE(t.Aborted.empty());
     EXPECT_EQ(EndOfFileSummary(o, true, fs).Aborted,
               "Process aborted.    The current ZB3 file will be incomplete");
+}
+
+// Read as a table (R's read.delim, pandas), each value of a summary line stands under its own
+// heading, however long the file's name.
+TEST(DetectorSummary, ValuesStandUnderTheirHeadings) {
+    const TFormatSettings fs;
+    const std::string line =
+        SummaryLineStart("/d/Harbour mouth west 2024 07 03 Zebo1234 file01.ZB2", false, 60'000'000,
+                         60'000'000 + 2879, 2000, fs) +
+        SummaryLineTail(Output(), fs);
+    auto fields = [](const std::string& text) {
+        std::vector<std::string> f(1);
+        for (char c : text)
+            if (c == '\t')
+                f.emplace_back();
+            else
+                f.back() += c;
+        return f;
+    };
+    const std::vector<std::string> heads = fields(kTDAResultsHeader);
+    const std::vector<std::string> values = fields(line);
+    ASSERT_EQ(values.size(), heads.size());
+    const std::pair<const char*, const char*> expected[] = {
+        {"file", "Harbour mouth west 2024 07 03 Zebo1234 file01.ZB3"},
+        {"days", "2.00"},
+        {"minsON", "2000"},
+        {"nClx", "20000"},
+        {"blank", "5"},
+        {"NBHF DPM", "120"},
+        {"Dol DPM", "10"},
+        {"blank2", "9"},
+        {"AvAngle", "40.00"},
+        {"QuietMins%", "100.00"},
+    };
+    for (const auto& [head, value] : expected) {
+        SCOPED_TRACE(head);
+        const auto at = std::find(heads.begin(), heads.end(), head);
+        ASSERT_NE(at, heads.end());
+        EXPECT_EQ(values[static_cast<size_t>(at - heads.begin())], value);
+    }
+    // Under the closing note there is nothing.
+    EXPECT_EQ(values.back(), "");
 }
 
 TEST(DetectorSummary, AFileWithoutClicksDividesByNothing) {

@@ -298,6 +298,7 @@ TEST_F(SlotOpenTest, ClosingMakesTheSlotVacant) {
     CloseAllSlots(s, ui);
     EXPECT_EQ(s.OpenFileCount, 0);
     EXPECT_EQ(s.FileControls.WindowCaption, "ZEBO.exe  2.048   no files Open");
+    EXPECT_EQ(s.FileControls.ApplicationTitle, s.FileControls.WindowCaption);
     EXPECT_EQ(s.FileControls.OpenBtnCaption, "Open up to 3 unrelated files");
     EXPECT_FALSE(s.FileControls.VideoButtonsEnabled);
     EXPECT_TRUE(s.FileControls.OpenFileBtnEnabled);
