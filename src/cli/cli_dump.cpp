@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "index is built in memory (its map file is written beside the file when the\n"
     "folder is writable).\n"
     "\n"
-    "Exits 1 when the file cannot be opened.\n";
+    "Exits 1 when the file cannot be opened or is damaged (the records that could\n"
+    "be read are printed all the same).\n";
 
 std::optional<int64_t> MinuteArgument(const std::string& text) {
     try {
@@ -184,7 +185,14 @@ int DumpCommand(const std::vector<std::string>& args) {
     for (const std::string& line : s.ErrorsMemo.Lines()) std::cerr << line << "\n";
     const std::vector<std::string>& results = s.DataMemo().Lines();
     for (size_t i = resultsShown; i < results.size(); ++i) std::cerr << results[i] << "\n";
-    return 0;
+    // A damaged file was printed as far as it could be read, which is not the whole file.
+    if (f.RecordClassErrorFound || f.DamageReported) {
+        std::cerr << path
+                  << ": the file is damaged; the records above are those that could be "
+                     "read\n";
+        return kExitFailed;
+    }
+    return kExitDone;
 }
 
 } // namespace

@@ -55,9 +55,10 @@ std::string ProcessUsage() {
            "\n"
            "Runs the train detector over each ZB1 file as the Trains page's batch does:\n"
            "FILE.ZB3 is written beside it (through a ZB2 file that is removed unless kept)\n"
-           "and the file's summary line is printed. Files too small to hold a train, files\n"
-           "that are not ZB1 files and, with --skip-with-zb3, files with a ZB3 file are\n"
-           "skipped, which standard error says; a skip is no failure.\n"
+           "and the file's summary line is printed. Files too small to hold a train and\n"
+           "files that are not ZB1 files are not processed; with --skip-with-zb3, files\n"
+           "with a ZB3 file are skipped, and that skip is no failure. Standard error says\n"
+           "which files were not processed and why.\n"
            "\n"
            "  --keep-zb2          keep the ZB2 file with its map and sonar start list\n"
            "                      (administrator mode)\n"
@@ -71,7 +72,8 @@ std::string ProcessUsage() {
            "  --CHECKBOX          a check box of the Trains page is checked; the boxes:\n" +
            NameLines(boxes, 22) +
            "\n"
-           "Exits 1 when a file is missing or fails, or a control's value is refused.\n";
+           "Exits 1 when any file is missing, is no ZB1 file, cannot be processed or\n"
+           "written, or is being processed by another run; 2 when the arguments are wrong.\n";
 }
 
 int ProcessCommand(const std::vector<std::string>& args) {
@@ -124,10 +126,10 @@ int ProcessCommand(const std::vector<std::string>& args) {
     int status = 0;
     std::vector<std::string> found;
     for (const std::string& f : files) {
-        if (FileExists(f)) {
+        if (const std::string why = InputFileProblem(f); why.empty()) {
             found.push_back(f);
         } else {
-            std::cerr << f << ": file not found\n";
+            std::cerr << f << ": " << why << "\n";
             status = 1;
         }
     }
@@ -141,7 +143,10 @@ int ProcessCommand(const std::vector<std::string>& args) {
         if (!o.SummaryLine.empty()) std::cout << o.SummaryLine << "\n";
         if (!o.Skipped.empty()) std::cerr << o.Path << ": not processed (" << o.Skipped << ")\n";
         if (o.TrainFinderMissing) std::cerr << o.Path << ": ZB2 file kept: " << o.ZB2Path << "\n";
-        if (o.Failed) status = 1;
+        if (o.Stopped) std::cerr << o.Path << ": stopped: no ZB3 file written\n";
+        if (o.Failed && o.Skipped.empty() && o.SummaryLine.empty())
+            std::cerr << o.Path << ": not processed\n";
+        if (o.Failed || o.Stopped) status = 1;
     }
     for (const std::string& line : session.ErrorsMemo.Lines()) std::cerr << line << "\n";
     if (!listing.empty()) {

@@ -5,6 +5,7 @@
 #include "core/shell/text_helpers.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -12,6 +13,19 @@
 namespace zebo::cli {
 
 namespace {
+
+// Ctrl-C (or a TERM signal) is the command line's STOP: the job halts safely at its next
+// check, as after the window's STOP button, and leaves no partial file under a final name. A
+// second signal ends the program at once.
+volatile std::sig_atomic_t stopSignals = 0;
+
+void OnStopSignal(int signal) {
+    stopSignals = stopSignals + 1;
+    if (stopSignals >= 2) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
 
 int TerminalWidth() {
     winsize w{};
@@ -21,7 +35,14 @@ int TerminalWidth() {
 
 } // namespace
 
-TCliUi::TCliUi() : showBar_(isatty(STDERR_FILENO) != 0) {}
+TCliUi::TCliUi() : showBar_(isatty(STDERR_FILENO) != 0) {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+}
+
+bool TCliUi::StopRequested() {
+    return stopSignals > 0;
+}
 
 TCliUi::~TCliUi() {
     HideProgress();

@@ -21,6 +21,8 @@ public:
     TAnswer Ask(const std::string& text, TAskButtons buttons, TAnswer defaultAnswer) override;
     void ShowTimedMessage(int ms, const std::string& text) override;
     void ShowMessage(const std::string& text) override;
+    // True once Ctrl-C or a TERM signal came: the command line's STOP.
+    bool StopRequested() override;
 
     void ProgressStart(const std::string& text, int64_t end, int64_t start) override;
     void ProgressStep(int64_t position) override;

@@ -49,7 +49,9 @@ constexpr const char* kUsage =
     "  --place T        the place the window names its suggested file after;\n"
     "                   --out names the file here, so it changes nothing\n"
     "\n"
-    "Exits 1 when no ZB1 file was made or a question went unanswered.\n";
+    "Exits 1 when no ZB1 file was made, when data of the card did not reach the ZB1\n"
+    "files (a DATA file missing, cut short or unreadable; a write that failed), or\n"
+    "when a question went unanswered; standard error says which.\n";
 
 struct TUploadArgs {
     std::string Data0, Out;
@@ -203,7 +205,18 @@ int UploadCommand(const std::vector<std::string>& args) {
     const TUploadResult r = ReadSDdataBtnClick(page, session, ui);
     for (const std::string& e : session.ErrorsMemo.Lines()) std::cerr << e << "\n";
     if (ui.Refused()) return 1;
-    return r.Files.empty() ? 1 : 0;
+    // Data that did not reach a file is a failure even when files were made; the message
+    // that says what was lost has gone to standard error.
+    if (!r.DataLost.empty()) return 1;
+    if (r.Stopped) {
+        std::cerr << "zebo-cli upload: stopped before the end of the card\n";
+        return 1;
+    }
+    if (r.Files.empty()) {
+        std::cerr << "zebo-cli upload: no ZB1 file was made\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace

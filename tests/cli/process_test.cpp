@@ -73,8 +73,19 @@ TEST(CliProcess, FilesThatCannotBeProcessedFail) {
     EXPECT_EQ(test::RunZeboCli("process " + test::ShellQuoted(d.File("missing.ZB1"))).Status, 1);
     const test::TCliRun tiny =
         test::RunZeboCli("process " + test::ShellQuoted(d.File("short.ZB1")));
-    EXPECT_EQ(tiny.Status, 0); // too small to hold a train: skipped, as the batch does
+    // Too small to hold a train: not processed, which is a failure; only a skip the user asks
+    // for (--skip-with-zb3) is not.
+    EXPECT_EQ(tiny.Status, 1);
+    EXPECT_NE(tiny.Err.find("not processed (<400 bytes)"), std::string::npos) << tiny.Err;
     EXPECT_TRUE(tiny.Out.empty());
+
+    WriteDeployment(d.File("done.ZB1"));
+    test::WriteBytes(d.File("done.ZB3"), {1, 2, 3});
+    const test::TCliRun skipped =
+        test::RunZeboCli("process --skip-with-zb3 " + test::ShellQuoted(d.File("done.ZB1")));
+    EXPECT_EQ(skipped.Status, 0) << skipped.Err;
+    EXPECT_NE(skipped.Err.find("not processed (ZB3 file present)"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(d.File("done.ZB3")), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 // The simulated logger's truth list: kind, first and last minute, clicks.

@@ -179,8 +179,9 @@ private slots:
         watch.stop();
         QVERIFY2(script.Done(), qPrintable(script.Describe()));
 
-        QCOMPARE(Text("ProgressLbl"), QStringLiteral("VESKA classification completed. Summary on "
-                                                     "Results page.  Process aborted"));
+        QCOMPARE(Text("ProgressLbl"),
+                 QStringLiteral("VESKA classification stopped: the file it was processing has "
+                                "no new ZB3 file. Summary on Results page.  Process aborted"));
         QVERIFY(w_->session().DataMemo().Lines().back().find("Process aborted") !=
                 std::string::npos);
         // The stopped file's ZB2 file is incomplete and goes; no ZB3 file was begun.

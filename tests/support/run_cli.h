@@ -54,8 +54,10 @@ private:
 };
 
 // The shell command that runs zebo-cli with `args` in `workDir` (when given), reading nothing.
+// A run that hangs is ended after two minutes (exit status 124), so that a test fails rather
+// than waits for ever.
 inline std::string CliCommand(const std::string& args, const std::string& workDir) {
-    std::string cmd = std::string(ZEBO_CLI_PATH) + " " + args + " </dev/null";
+    std::string cmd = "timeout 120 " + std::string(ZEBO_CLI_PATH) + " " + args + " </dev/null";
     return workDir.empty() ? cmd : "cd " + ShellQuoted(workDir) + " && " + cmd;
 }
 

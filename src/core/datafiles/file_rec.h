@@ -33,6 +33,7 @@ struct TFileRec {
     std::vector<std::string> RepairsMade;  // what the repairs since the last report changed
     std::vector<std::string> QuietRepairs; // bookkeeping corrected (header counts): listed only
     std::vector<std::string> DamageLeft;   // damage found and not repaired
+    bool DamageReported = false;           // damage was left unrepaired since the file opened
     int ZeboVersion = 1;
     int StructureCode = 1;
     int SetupFileVersion = 0; // settings layout 0 or 1

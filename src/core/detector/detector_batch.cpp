@@ -1,6 +1,8 @@
 #include "core/detector/detector_batch.h"
 
 #include "core/datafiles/header_io.h"
+#include "core/datafiles/minute_map_file.h"
+#include "core/detector/sonar_start_list.h"
 #include "core/shell/file_system.h"
 #include "core/shell/minute_time.h"
 #include "core/shell/system_critical_scope.h"
@@ -66,27 +68,91 @@ std::string TDetectorBatch::MakeZB2(const TOpenedFile& f) {
     return r.ZB2Path;
 }
 
+std::string IntermediateMarkPath(const std::string& zb2Path) {
+    return zb2Path + ".intermediate";
+}
+
+std::vector<std::string> UnfinishedRunLeftovers(const std::string& path) {
+    const std::string zb2 = ChangeFileExt(path, ".ZB2");
+    const std::string zb3 = ChangeFileExt(path, ".ZB3");
+    std::vector<std::string> names = {zb3 + ".tmp", MapFileName(zb3, ftZB3) + ".part"};
+    if (FileTypeFromPath(path) == ftZB1) {
+        names.push_back(zb2 + ".tmp");
+        names.push_back(MapFileName(zb2, ftZB2) + ".part");
+        if (FileExists(IntermediateMarkPath(zb2))) {
+            names.push_back(zb2);
+            names.push_back(SonarListPath(zb2));
+            names.push_back(MapFileName(zb2, ftZB2));
+            names.push_back(IntermediateMarkPath(zb2));
+        }
+    }
+    std::vector<std::string> found;
+    for (const std::string& n : names)
+        if (FileExists(n)) found.push_back(n);
+    return found;
+}
+
+TIoStatus TDetectorBatch::RemoveZB2Files(const std::string& zb2Path) {
+    DeleteFile(SonarListPath(zb2Path));
+    TIoStatus s = DeleteFile(zb2Path);
+    if (s.Ok()) {
+        DeleteFile(MapFileName(zb2Path, ftZB2));
+        DeleteFile(IntermediateMarkPath(zb2Path));
+    }
+    return s;
+}
+
 void TDetectorBatch::ProcessOne(TBatchKind kind, const std::string& path, int i, int n,
                                 bool skipWithZB3, TFileOutcome& outcome) {
     outcome.Path = path;
     files_.CloseAll();
     const std::string name = ExtractFileName(path);
+    // Inputs that cannot be processed are failures; only the skip the user asked for is not.
+    if (const std::string why = InputFileProblem(path); !why.empty()) {
+        ui_.ShowTimedMessage(5000, path + ": " + why);
+        session_.AddResult(path + "\t" + why);
+        outcome.Skipped = why;
+        outcome.Failed = true;
+        return;
+    }
     if (FileSizeOnDisk(path, 0) < 400) {
         ui_.ShowTimedMessage(5000, name + " too small to contain a train");
         session_.AddResult(name + "\t" + " <400 bytes");
         outcome.Skipped = "<400 bytes";
+        outcome.Failed = true;
         return;
     }
     if (kind == TBatchKind::FindTrainsInBatch && FileTypeFromPath(path) != ftZB1) {
         ui_.ShowTimedMessage(5000, path + " file not a .ZB1 file");
         session_.AddResult(path + "\t" + "Not *.ZB1");
         outcome.Skipped = "Not *.ZB1";
+        outcome.Failed = true;
         return;
     }
     if (skipWithZB3 && FileExists(ChangeFileExt(path, ".ZB3"))) {
         session_.AddResult(path + "\t" + "not processed: ZB3 file present in directory");
         outcome.Skipped = "ZB3 file present";
         return;
+    }
+    // One run at a time per file: a second would write the same outputs and remove the first's
+    // intermediates as leftovers.
+    TRunLock lock;
+    if (!lock.Take(path)) {
+        const std::string text = path + " is being processed by another run";
+        ui_.ShowTimedMessage(5000, text);
+        session_.AddResult(path + "\t" + "is being processed by another run");
+        outcome.Skipped = "is being processed by another run";
+        outcome.Failed = true;
+        return;
+    }
+    if (const std::vector<std::string> left = UnfinishedRunLeftovers(path); !left.empty()) {
+        std::string names;
+        for (const std::string& l : left) {
+            DeleteFile(l);
+            names += (names.empty() ? "" : ", ") + ExtractFileName(l);
+        }
+        ui_.ShowTimedMessage(5000, "Removed what an unfinished run left: " + names);
+        session_.AddResult(path + "\t" + "removed what an unfinished run left: " + names);
     }
     const std::optional<TOpenedFile> opened = files_.OpenInSlot1(path, session_.RefreshMapFiles);
     if (!opened) {
@@ -105,7 +171,12 @@ void TDetectorBatch::ProcessOne(TBatchKind kind, const std::string& path, int i,
     if (useExisting) {
         if (kind == TBatchKind::BatchProcessZB2) zb2Path = path;
     } else {
+        // Marked as an intermediate until it goes, so that a killed run's ZB2 file is known
+        // for one by the next run; a ZB2 file kept on purpose is not marked.
+        const bool kept = session_.AdminMode && controls_.RetainZB2;
+        if (!kept) WriteWholeFile(IntermediateMarkPath(zb2Path), "");
         zb2Path = MakeZB2(*opened);
+        if (zb2Path.empty() && !kept) DeleteFile(IntermediateMarkPath(ChangeFileExt(path, ".ZB2")));
         outcome.ZB2Made = !zb2Path.empty();
         minStarts = lastMinStarts_;
         files_.CloseAll();
@@ -116,7 +187,10 @@ void TDetectorBatch::ProcessOne(TBatchKind kind, const std::string& path, int i,
         }
     }
     outcome.ZB2Path = zb2Path;
-    if (session_.StopFlag) return;
+    if (session_.StopFlag) {
+        outcome.Stopped = true;
+        return;
+    }
 
     if (!files_.OpenInSlot1(zb2Path, false)) {
         session_.AddResult(zb2Path + "\t" + "not opened");
@@ -136,6 +210,9 @@ void TDetectorBatch::ProcessOne(TBatchKind kind, const std::string& path, int i,
         state_.WaitCursor = false;
         outcome.Failed = true;
         crashed_ = true;
+        // A run that fails takes its intermediates with it.
+        if (outcome.ZB2Made && !(session_.AdminMode && controls_.RetainZB2))
+            RemoveZB2Files(zb2Path);
     }
 }
 
@@ -220,16 +297,24 @@ void TDetectorBatch::RunBatch(TBatchKind kind, const std::vector<std::string>& p
         session_.AddResult("                                                                   "
                            "                     X ---------   Process aborted  --------- X");
         // The ZB2 file of the stopped file is incomplete; a ZB2 file given as input stays.
-        if (!outcomes_.empty() && outcomes_.back().ZB2Made) DeleteFile(outcomes_.back().ZB2Path);
+        if (!outcomes_.empty()) {
+            TFileOutcome& last = outcomes_.back();
+            last.Stopped = last.ZB3Path.empty() && last.Skipped.empty() && !last.Failed;
+            if (last.Stopped && last.ZB2Made) RemoveZB2Files(last.ZB2Path);
+        }
     }
     state_.BigLbl = TimeText(start) + " to " + NowText();
     state_.BigLblRed = false;
-    state_.FormCaption = "File processing completed";
-    state_.ApplicationTitle = "Zebo completed";
+    state_.FormCaption = stopped ? "File processing stopped" : "File processing completed";
+    state_.ApplicationTitle = stopped ? "Zebo stopped" : "Zebo completed";
     files_.UncheckIgnoreFilters();
     files_.ReopenFileSet();
-    state_.ProgressLbl = std::string("VESKA classification completed. Summary on Results page") +
-                         (stopped ? ".  Process aborted" : "");
+    // A stopped file is left as it was: no ZB3 file of part of it is written, so that nothing
+    // takes a partial file for a finished one (nor skips it as done).
+    state_.ProgressLbl =
+        stopped ? std::string("VESKA classification stopped: the file it was processing has no "
+                              "new ZB3 file. Summary on Results page.  Process aborted")
+                : std::string("VESKA classification completed. Summary on Results page");
     for (const TFileOutcome& o : outcomes_) {
         if (o.TrainFinderMissing) {
             ui_.ShowMessage(kTrainFinderNotBuilt);

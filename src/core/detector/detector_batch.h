@@ -52,8 +52,17 @@ struct TFileOutcome {
     std::string SummaryLine; // the per-file summary line
     std::string Skipped;     // why the file was not processed
     bool TrainFinderMissing = false;
-    bool Failed = false;
+    bool Failed = false;  // not processed for a fault: the input, a write, the detector
+    bool Stopped = false; // STOP came while it ran: it was left without a new ZB3 file
 };
+
+// The files a run of the detector over `path` (a ZB1 or ZB2 file) leaves only while it runs:
+// temporary names, and the ZB2 file with its sonar list and map when the run meant to remove
+// them (a mark beside the ZB2 file says so). Those that exist, for removing what a killed run
+// left; a ZB2 file kept on purpose carries no mark and is never listed.
+std::vector<std::string> UnfinishedRunLeftovers(const std::string& path);
+// The mark that a ZB2 file is an intermediate of a run, to go when the run ends.
+std::string IntermediateMarkPath(const std::string& zb2Path);
 
 // The detector's commands of the Trains page: the batch shared by three buttons, the ZB2 of
 // slot 1, the trains of the ZB2 in slot 1, and the per-file wrapper they share.
@@ -87,6 +96,8 @@ private:
                            int fileIndex, int fileCount, TFileOutcome& outcome);
     void ProcessOne(TBatchKind kind, const std::string& path, int i, int n, bool skipWithZB3,
                     TFileOutcome& outcome);
+    // Removes a ZB2 file made by the run, with its sonar list, map and intermediate mark.
+    TIoStatus RemoveZB2Files(const std::string& zb2Path);
     std::string NowText() const;
     std::string TimeText(std::time_t t) const;
 

@@ -134,6 +134,7 @@ bool TDetectorBatch::RunPerFileWrapper(const std::string& zb2Path,
         zb3.Close();
         DeleteFile(tmpPath);
         outcome.TrainFinderMissing = true;
+        DeleteFile(IntermediateMarkPath(zb2Path)); // kept for a build with a train finder
         outcome.SummaryLine = lineStart;
         return true;
     }
@@ -143,6 +144,14 @@ bool TDetectorBatch::RunPerFileWrapper(const std::string& zb2Path,
         ui_.ShowTimedMessage(30'000, "Failed to create ZB3 file");
         outcome.Failed = true;
         return false;
+    }
+    if (out.Stopped || session_.StopFlag) {
+        // Trains of part of the file only: the file is left as it was.
+        zb3.Close();
+        DeleteFile(tmpPath);
+        outcome.Stopped = true;
+        session_.AddResult(zb2Path + "\t" + "stopped: no ZB3 file written");
+        return true;
     }
     if (status == TFindTrainsStatus::ReadError) {
         // The ZB3 file is finished and kept, but holds only the minutes read.
@@ -175,12 +184,12 @@ bool TDetectorBatch::RunPerFileWrapper(const std::string& zb2Path,
                                  "Error code deleting .z2m file = " + std::to_string(d.Code));
             return true;
         }
+        DeleteFile(IntermediateMarkPath(zb2Path));
     }
 
     state_.Report1CountLbl = std::to_string(session_.ReportMemo1.Count());
     state_.Report2CountLbl = std::to_string(session_.ReportMemo2.Count());
-    const bool stopped = out.Stopped || session_.StopFlag;
-    state_.EndOfFile = EndOfFileSummary(out, stopped, session_.Format);
+    state_.EndOfFile = EndOfFileSummary(out, false, session_.Format);
     if (controls_.ReportTDAinResults) session_.AddResult(outcome.SummaryLine);
     if (!inBatch_) {
         files_.ShowFile(zb3Path, 2);

@@ -136,14 +136,19 @@ TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params
     TZB2Writer out;
     s = out.Open(tmpPath);
     if (!s.Ok()) {
-        if (s.Code != ENOENT) ui.ShowTimedMessage(5000, s.Text);
+        // Named with its folder: the system's text alone ("Permission denied") does not say
+        // where the user must look.
+        ui.ShowTimedMessage(10'000, zb2Name + " cannot be written in " +
+                                        FolderForMessages(zb2Path) + ": " + s.Text);
         return result;
     }
     bool writeFailed = false;
+    TIoStatus writeError;
     auto append = [&](const uint8_t* p, size_t n) {
         if (writeFailed) return;
         if (TIoStatus w = out.Append(p, n); !w.Ok()) {
             writeFailed = true;
+            writeError = w;
             session.AddResult("Error writing to ZB2 file " + std::to_string(out.LastRequest()) +
                               "  bytes written " + zb2Name);
         }
@@ -204,6 +209,7 @@ TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params
     if (!writeFailed) {
         if (TIoStatus w = out.Flush(); !w.Ok()) {
             writeFailed = true;
+            writeError = w;
             session.AddResult("Error writing to ZB2 file " + std::to_string(out.LastRequest()) +
                               "  bytes written " + zb2Name);
         }
@@ -212,14 +218,20 @@ TZB2MakerResult MakeZB2File(const TZB1Source& src, const TZB2MakerParams& params
     if (!writeFailed) {
         if (TIoStatus w = out.File().WriteAt(0, header.Data(), header.Bytes.size()); !w.Ok()) {
             writeFailed = true;
+            writeError = w;
             session.AddResult("Error writing to ZB2 file " + std::to_string(header.Bytes.size()) +
                               "  bytes written " + zb2Name);
         }
     }
     TIoStatus closed = out.File().Close();
-    if (writeFailed || !closed.Ok() || !RenameFile(tmpPath, zb2Path).Ok()) {
+    TIoStatus renamed;
+    if (!writeFailed && closed.Ok()) renamed = RenameFile(tmpPath, zb2Path);
+    if (writeFailed || !closed.Ok() || !renamed.Ok()) {
         if (!writeFailed && !closed.Ok()) session.ErrorsMemo.Add("MZB1 " + closed.Text);
         DeleteFile(tmpPath);
+        const TIoStatus& why = writeFailed ? writeError : !closed.Ok() ? closed : renamed;
+        ui.ShowTimedMessage(10'000, zb2Name + " not written in " + FolderForMessages(zb2Path) +
+                                        ": " + why.Text);
         return result;
     }
 

@@ -21,13 +21,13 @@ constexpr int kMaxJumpLines = 30;
 constexpr int64_t kMaxJumps = 1000;
 constexpr int kMaxTimeSeqLines = 100;
 
-std::string TwoDigits(int n) {
+} // namespace
+
+std::string TwoDigitNumber(int n) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
 }
-
-} // namespace
 
 TCardReaderEvents TUploadRun::ReaderEvents() {
     TCardReaderEvents e;
@@ -251,20 +251,41 @@ void TUploadRun::EndOfStream(const TStreamItem& item) {
     } else {
         switch (reader_->EndReason()) {
         case creFileNotFound:
-        case creNone:
+        case creNone: {
             // The data did not end in blank space: the card may lack files, or a file was cut.
+            // Where the logger said how much it wrote, a stream shorter than that lost data.
             log_.Error(
                 "No blank end to the data after\t" + reader_->CurrentPath() +
                 (reader_->EndReason() == creFileNotFound
                      ? "\tnext file not found\t" + cardSet_.FileName(reader_->FileNumber() + 1)
                      : std::string()));
+            const int64_t read = reader_->StreamPosition();
+            // The last block may be cut where the logger stopped writing.
+            if (cardBlocks_ > 0 && read <= (cardBlocks_ - 1) * 512) {
+                const std::string next = cardSet_.FileName(reader_->FileNumber() + 1);
+                result_.DataLost.push_back(
+                    "the logger wrote " + ThousandsText(cardBlocks_) + " blocks, but the DATA " +
+                    "files end after " + ThousandsText(read / 512) + " (in " +
+                    ExtractFileName(reader_->CurrentPath()) + "; " +
+                    (next.empty()
+                         ? std::string("it was cut short")
+                         : ExtractFileName(next) + " is missing, or a file was cut short") +
+                    ")");
+            }
             break;
+        }
         case creOpenFailed:
             log_.Error("Failed to open data file " + cardSet_.FileName(reader_->FileNumber()));
+            result_.DataLost.push_back(cardSet_.FileName(reader_->FileNumber()) +
+                                       " could not be opened; the data after it was not read");
             break;
         case creReadError:
+            result_.DataLost.push_back(reader_->CurrentPath() +
+                                       " could not be read to its end; the rest of the card "
+                                       "was not read");
+            break;
         case creStopped:
-            break; // already logged, or the STOP line follows
+            break; // the STOP line follows
         }
     }
     if (!runEnds_) FinishFile(false);
@@ -289,6 +310,9 @@ void TUploadRun::WriteFailed(const TIoStatus& s) {
     loggingMinutes_ = out_.DurableLoggingMinutes();
     clicksWritten_ = out_.DurableClicks();
     runEnds_ = true;
+    result_.DataLost.push_back("writing " + ExtractFileName(out_.Path()) + " in " +
+                               FolderForMessages(out_.Path()) + " failed (" + s.Text +
+                               "); the file holds the minutes written before it");
 }
 
 // Finishing a file: end marker, corrected header, the map, the log line; then, unless the run
@@ -325,6 +349,8 @@ bool TUploadRun::FinishFile(bool goOn) {
     if (failed) {
         out_.Discard();
         runEnds_ = true;
+        result_.DataLost.push_back("writing the end of " + ExtractFileName(path) + " in " +
+                                   FolderForMessages(path) + " failed; the file was not kept");
         return false;
     }
     if (size < kSmallestKeptFile) {
@@ -338,6 +364,8 @@ bool TUploadRun::FinishFile(bool goOn) {
     if (const TIoStatus s = out_.Commit(mapStatus); !s.Ok()) {
         log_.Error("Failed to create ZB1 file\t" + path + "\tI/O error\t" + s.Text);
         runEnds_ = true;
+        result_.DataLost.push_back(ExtractFileName(path) + " could not be finished in " +
+                                   FolderForMessages(path) + " (" + s.Text + ")");
         return false;
     }
     if (!mapStatus.Ok())
@@ -354,11 +382,13 @@ bool TUploadRun::StartNextFile(int64_t lastMinute) {
         if (IsAdmin()) ui_.ShowTimedMessage(10000, "DestinationFileN = 32");
         log_.Error("No more than " + std::to_string(kMaxZB1Files) +
                    " files are made: the rest of the card is not converted");
+        result_.DataLost.push_back("no more than " + std::to_string(kMaxZB1Files) +
+                                   " files are made: the rest of the card was not converted");
         runEnds_ = true;
         return false;
     }
     ++fileNumber_;
-    const std::string path = nameBase_ + TwoDigits(fileNumber_) + ".ZB1";
+    const std::string path = nameBase_ + TwoDigitNumber(fileNumber_) + ".ZB1";
     page_.BigLbl =
         "Converting DATA" + std::to_string(dataFileNumber_) + ".DEK to " + ExtractFileName(path);
     page_.Changed();

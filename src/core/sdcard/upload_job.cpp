@@ -65,6 +65,11 @@ TUploadResult TUploadRun::Run() {
             options_.Hooks.OpenAfterDownload(result_.Files.back());
         if (IsAdmin() && options_.Hooks.VerifyFile1) options_.Hooks.VerifyFile1();
     }
+    if (!result_.DataLost.empty()) {
+        std::string text = "Not all of the card's data reached the ZB1 files:";
+        for (const std::string& l : result_.DataLost) text += "\r\n" + l;
+        ui_.ShowMessage(text);
+    }
     if (options_.Hooks.UpdateFileLabels) options_.Hooks.UpdateFileLabels();
     page_.BigLbl.clear();
     page_.Changed();
@@ -266,6 +271,7 @@ void TUploadRun::ReadSummary() {
         page_.DataSummaryLbl = "Time Zebo ON reported  " + DurationText(x) + "    " +
                                ThousandsText(blocks / 2048) + "Mb";
         progressTotal_ = blocks;
+        cardBlocks_ = blocks;
     }
     page_.Changed();
 }
@@ -345,7 +351,9 @@ bool TUploadRun::ChooseOutputFile() {
             log_.Add("Error\tNo PC data file selected");
             return false;
         }
-        if (AsciiUpper(*chosen).find("ZEBO") != std::string::npos) break;
+        // The whole path counts: a relative name inside a ZEBO folder keeps the rule.
+        const std::string whole = FolderForMessages(*chosen) + "/" + ExtractFileName(*chosen);
+        if (AsciiUpper(whole).find("ZEBO") != std::string::npos) break;
         // The same refused path again (a caller that cannot choose another) ends the upload.
         if (*chosen == refused) return false;
         ui_.ShowMessage("You may have tried to save the file to the SD card,\r\nor to another "
@@ -380,8 +388,22 @@ bool TUploadRun::MayCreate(const std::string& path) {
 
 // Step 14.
 bool TUploadRun::CreateFirstFile() {
+    // What a killed upload to the same names left under temporary names goes, and is said to.
+    std::vector<std::string> left = {firstPath_ + ".part"};
+    for (int n = 1; n <= kMaxZB1Files; ++n)
+        left.push_back(nameBase_ + TwoDigitNumber(n) + ".ZB1.part");
+    std::string removed;
+    for (const std::string& l : left) {
+        if (!FileExists(l) || removed.find(ExtractFileName(l)) != std::string::npos) continue;
+        if (DeleteFile(l).Ok()) removed += (removed.empty() ? "" : ", ") + ExtractFileName(l);
+    }
+    if (!removed.empty())
+        ui_.ShowTimedMessage(5000, "Removed what an unfinished upload left: " + removed);
     if (const TIoStatus s = out_.Create(firstPath_); !s.Ok()) {
         log_.Add("Error\tFailed to create ZB1 file\tI/O error\t" + s.Text);
+        result_.DataLost.push_back(ExtractFileName(firstPath_) + " could not be created in " +
+                                   FolderForMessages(firstPath_) + " (" + s.Text +
+                                   "): nothing was converted");
         return false;
     }
     const std::string fileName = ExtractFileName(out_.Path());
@@ -391,6 +413,9 @@ bool TUploadRun::CreateFirstFile() {
     page_.Changed();
     if (const TIoStatus s = out_.WriteHeader(header_); !s.Ok()) {
         log_.Add("Error\tFailed to write header to first .ZB1 file\tI/O error\t" + s.Text);
+        result_.DataLost.push_back(ExtractFileName(firstPath_) + " could not be written in " +
+                                   FolderForMessages(firstPath_) + " (" + s.Text +
+                                   "): nothing was converted");
         out_.Discard();
         return false;
     }

@@ -44,6 +44,9 @@ struct TUploadResult {
     bool Converted = false;         // the conversion ran (files may still be empty)
     std::vector<std::string> Files; // the ZB1 files made, in order
     bool Stopped = false;           // STOP ended the conversion
+    // Data of the card that did not reach a ZB1 file (a DATA file missing, cut short or
+    // unreadable, a write that failed), in words for the user; empty when nothing was lost.
+    std::vector<std::string> DataLost;
 };
 
 // The PC's clock as a minute number, local time.

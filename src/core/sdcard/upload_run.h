@@ -17,6 +17,9 @@
 
 namespace zebo {
 
+// A ZB1 file's number in its name: "01" to "31".
+std::string TwoDigitNumber(int n);
+
 class TUploadRun {
 public:
     TUploadRun(TUploadControls& page, TSlotState& session, UserInterface& ui,
@@ -85,6 +88,7 @@ private:
     int64_t firstMinute_ = 0;
     int64_t now_ = 0;
     int64_t progressTotal_ = 2'000'000;
+    int64_t cardBlocks_ = 0; // blocks the logger says it wrote; 0 when it kept no summary
     int64_t blanksLimit_ = 12;
     int64_t skipBytes_ = 0;
     int dataFileNumber_ = 0;

@@ -70,6 +70,15 @@ TBinaryFile& TBinaryFile::operator=(TBinaryFile&& other) noexcept {
     return *this;
 }
 
+TIoStatus NotAFileStatus(unsigned mode) {
+    const char* what = S_ISDIR(mode)                    ? "is a folder, not a file"
+                       : S_ISFIFO(mode)                 ? "is a FIFO (named pipe), not a file"
+                       : S_ISSOCK(mode)                 ? "is a socket, not a file"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "is a device, not a file"
+                                                        : "is not a regular file";
+    return {S_ISDIR(mode) ? EISDIR : EINVAL, what};
+}
+
 TIoStatus TBinaryFile::Open(const std::string& path, TMode mode) {
     Close();
     int flags = O_CLOEXEC;
@@ -87,13 +96,21 @@ TIoStatus TBinaryFile::Open(const std::string& path, TMode mode) {
         flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
     }
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return TIoStatus::FromErrno(errno);
+    // Not blocking while opening, so that a FIFO given as a file is refused below instead of
+    // waiting for a writer for ever; regular files ignore the flag, which is cleared after.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0) return errno == EISDIR ? NotAFileStatus(S_IFDIR) : TIoStatus::FromErrno(errno);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
         ::close(fd);
-        return TIoStatus::FromErrno(EISDIR);
+        return TIoStatus::FromErrno(e);
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return NotAFileStatus(st.st_mode);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     path_ = path;
     return {};

@@ -15,6 +15,10 @@ struct TIoStatus {
     static TIoStatus FromErrno(int code);
 };
 
+// What a path that exists but is no regular file is (a folder, a FIFO, a device), for the
+// mode bits of its stat; TBinaryFile refuses such paths with this status.
+TIoStatus NotAFileStatus(unsigned mode);
+
 // The one place where the program touches files as bytes: 64-bit offsets, block reads and
 // writes, and the system's error code and text on failure. Move-only; closes on destruction.
 class TBinaryFile {

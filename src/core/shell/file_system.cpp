@@ -4,8 +4,11 @@
 #include "core/shell/text_helpers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -92,6 +95,36 @@ std::vector<std::string> GetAllFilePathsInSubDirsFromDir(const std::string& fold
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(fs::path(path), ec);
+}
+
+std::string InputFileProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "file not found"
+                                                   : TIoStatus::FromErrno(errno).Text;
+    if (S_ISREG(st.st_mode)) return {};
+    return NotAFileStatus(st.st_mode).Text;
+}
+
+std::string FolderForMessages(const std::string& path) {
+    std::error_code ec;
+    const fs::path abs = fs::absolute(fs::path(path), ec);
+    return (ec ? fs::path(path) : abs).lexically_normal().parent_path().string();
+}
+
+TRunLock::~TRunLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool TRunLock::Take(const std::string& path) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return true; // the run itself will say why the file cannot be read
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+    return !held;
 }
 
 TIoStatus RenameFile(const std::string& from, const std::string& to) {

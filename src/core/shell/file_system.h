@@ -20,6 +20,9 @@ std::vector<std::string> GetAllFilePathsInSubDirsFromDir(const std::string& fold
 bool NameMatchesPattern(const std::string& name, const std::string& pattern);
 
 bool FileExists(const std::string& path);
+// Why `path` cannot be read as an input file ("file not found", "is a folder, not a file",
+// "is a FIFO (named pipe), not a file", ...); empty when it is a regular file.
+std::string InputFileProblem(const std::string& path);
 
 struct TIoStatus;
 // Renames a file, replacing `to` when it exists (atomic on one file system).
@@ -32,8 +35,26 @@ TIoStatus WriteWholeFile(const std::string& path, const std::string& bytes);
 TIoStatus DeleteFile(const std::string& path);
 std::string ExtractFileName(const std::string& path);
 std::string ExtractFileDir(const std::string& path);
+// The folder of `path` as a message names it: absolute, "." resolved.
+std::string FolderForMessages(const std::string& path);
 // Extension with its dot (".ZB1"), as written; empty when there is none.
 std::string ExtractFileExt(const std::string& path);
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
+
+// An advisory lock on a file for the length of a run, so that two runs (two windows, or the
+// window and the command line) never work on the same file at once. It never writes the file
+// and goes with the object or the process.
+class TRunLock {
+public:
+    TRunLock() = default;
+    ~TRunLock();
+    TRunLock(const TRunLock&) = delete;
+    TRunLock& operator=(const TRunLock&) = delete;
+    // False when another run holds the lock; true also where the file system has no locks.
+    bool Take(const std::string& path);
+
+private:
+    int fd_ = -1;
+};
 
 } // namespace zebo

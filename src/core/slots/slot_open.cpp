@@ -44,9 +44,9 @@ void ReportOpenError(TSlotState& s, UserInterface& ui, int slot, const std::stri
                      const TIoStatus& io) {
     if (io.Code != kErrorFileNotFound) s.ErrorsMemo.Add("OpenFs IO error " + io.Text);
     Refuse(s, ui, slot, 5000,
-           io.Code != kErrorFileNotFound
-               ? path + " not opened successfully.  (IOerror " + std::to_string(io.Code) + ")"
-               : path + " not opened successfully.");
+           io.Code != kErrorFileNotFound ? path + " not opened successfully: " + io.Text +
+                                               "  (IOerror " + std::to_string(io.Code) + ")"
+                                         : path + " not opened successfully.");
 }
 
 void SetShortNamesAndTitle(TSlotState& s) {

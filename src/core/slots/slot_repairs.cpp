@@ -53,6 +53,7 @@ void ReportRepairs(TSlotState& s, UserInterface& ui, TFileRec& f) {
                         ": repaired; the original bytes are kept in " +
                         ExtractFileName(RepairJournalPath(f.Name)) +
                         " (zebo-cli repair --undo puts them back)");
+    if (!f.DamageLeft.empty()) f.DamageReported = true;
     if (!f.DamageLeft.empty())
         lines.push_back(f.ShortName + ": " + Joined(f.DamageLeft) +
                         ": not repaired, as the file is only read");

@@ -314,8 +314,82 @@ TEST(DetectorBatch, StopEndsTheBatchAndRemovesTheUnfinishedZB2File) {
     EXPECT_EQ(lines[0], "");
     EXPECT_NE(lines[3].find("X ---------   Process aborted  --------- X"), std::string::npos);
     EXPECT_EQ(p.Page.State().ProgressLbl,
-              "VESKA classification completed. Summary on Results page.  Process aborted");
+              "VESKA classification stopped: the file it was processing has no new ZB3 file. "
+              "Summary on Results page.  Process aborted");
+    EXPECT_EQ(p.Page.State().FormCaption, "File processing stopped");
+    EXPECT_TRUE(p.Page.Outcomes()[0].Stopped);
     EXPECT_FALSE(p.S.StopFlag);
+}
+
+// STOP while the trains are found: the file is left as it was (an older ZB3 file stays, no new
+// one is written under the final name), the run says so and claims no summary for it, and a
+// later run that skips files with a ZB3 file does not take it for done.
+TEST(DetectorBatch, AFileStoppedWhileItsTrainsAreFoundIsLeftAsItWas) {
+    test::TTempDir d;
+    WriteZB1(d.File("a.ZB1"));
+    WriteZB1(d.File("b.ZB1"));
+    test::WriteBytes(d.File("a.ZB3"), {1, 2, 3});
+    TPage p;
+    p.Controls.ReportTDAinResults = true;
+    p.Page.TrainFinder = [](const TFindTrainsInput& in, TFindTrainsOutput& out, TSlotState& s,
+                            UserInterface& ui) {
+        const TFindTrainsStatus st = CopyMinutes(in, out, s, ui);
+        out.Stopped = true; // STOP came before the end of the file
+        s.StopFlag = true;
+        return st;
+    };
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1"), d.File("b.ZB1")}, false);
+    ASSERT_EQ(p.Page.Outcomes().size(), 1u);
+    const TFileOutcome& o = p.Page.Outcomes()[0];
+    EXPECT_TRUE(o.Stopped);
+    EXPECT_TRUE(o.ZB3Path.empty());
+    EXPECT_TRUE(o.SummaryLine.empty());
+    EXPECT_EQ(test::ReadBytes(d.File("a.ZB3")), (std::vector<uint8_t>{1, 2, 3}));
+    for (const char* gone :
+         {"a.ZB3.tmp", "a.ZB2", "a.sn2", "a.z2m", "a.ZB2.intermediate", "b.ZB2", "b.ZB3"})
+        EXPECT_FALSE(FileExists(d.File(gone))) << gone;
+    const auto& lines = p.S.DataMemo().Lines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), d.File("a.ZB2") + "\tstopped: no ZB3 file written"),
+        lines.end());
+    EXPECT_EQ(p.Page.State().FormCaption, "File processing stopped");
+    EXPECT_FALSE(p.Ui.WasShown("File 1 of 2 completed"));
+
+    // Without an older ZB3 file, a file stopped has none, so "skip files with a ZB3 file"
+    // processes it next time.
+    std::filesystem::remove(d.File("a.ZB3"));
+    TPage again;
+    again.Page.TrainFinder = p.Page.TrainFinder;
+    again.Page.RunBatch(TBatchKind::FindTrainsInBatch, {d.File("a.ZB1")}, true);
+    EXPECT_FALSE(FileExists(d.File("a.ZB3")));
+    EXPECT_TRUE(again.Page.Outcomes().at(0).Skipped.empty());
+}
+
+// What a killed run left (temporary names, and a ZB2 file marked as an intermediate with its
+// sonar list and map) goes at the next run over the file, which says so; a ZB2 file kept on
+// purpose carries no mark and is never taken for a leftover.
+TEST(DetectorBatch, TheNextRunRemovesWhatAKilledRunLeft) {
+    test::TTempDir d;
+    const std::string zb1 = d.File("a.ZB1");
+    WriteZB1(zb1);
+    test::WriteBytes(d.File("a.ZB2"), {1});
+    EXPECT_TRUE(UnfinishedRunLeftovers(zb1).empty()); // a kept ZB2 file
+    for (const char* left : {"a.ZB3.tmp", "a.ZB2.tmp", "a.sn2", "a.z2m", "a.ZB2.intermediate"})
+        test::WriteBytes(d.File(left), {1});
+    std::vector<std::string> expected;
+    for (const char* left :
+         {"a.ZB3.tmp", "a.ZB2.tmp", "a.ZB2", "a.sn2", "a.z2m", "a.ZB2.intermediate"})
+        expected.push_back(d.File(left));
+    EXPECT_EQ(UnfinishedRunLeftovers(zb1), expected);
+
+    TPage p;
+    p.Page.TrainFinder = CopyMinutes;
+    p.Page.RunBatch(TBatchKind::FindTrainsInBatch, {zb1}, false);
+    EXPECT_TRUE(p.Ui.WasShown("Removed what an unfinished run left: a.ZB3.tmp, a.ZB2.tmp, "
+                              "a.ZB2, a.sn2, a.z2m, a.ZB2.intermediate"));
+    EXPECT_EQ(p.Page.Outcomes().at(0).ZB3Path, d.File("a.ZB3"));
+    EXPECT_TRUE(UnfinishedRunLeftovers(zb1).empty());
+    EXPECT_FALSE(FileExists(d.File("a.ZB2")));
 }
 
 TEST(DetectorBatch, AZB2FileThatCannotBeWrittenIsNoInputForTheTrainFinder) {

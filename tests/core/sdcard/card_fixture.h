@@ -59,6 +59,12 @@ public:
     }
 
     std::array<uint8_t, kCardHeaderSize>& Header() { return header_; }
+    // The logger's count of blocks written; without it, the blocks the card's bytes fill (the
+    // last one partly), as a logger that lost nothing says.
+    TCardFixture& BlocksWritten(int64_t blocks) {
+        blocks_ = blocks;
+        return *this;
+    }
     TCardFixture& SetZebo(int n) {
         THeader h;
         h.SetZeboNumber(n);
@@ -116,6 +122,11 @@ public:
                       size_t fileBytes = 0) const {
         std::vector<uint8_t> all(header_.begin(), header_.end());
         all.insert(all.end(), stream_.begin(), stream_.end());
+        const int64_t blocks =
+            blocks_ >= 0 ? blocks_
+                         : std::max<int64_t>(2, static_cast<int64_t>(all.size() + 511) / 512);
+        for (int i = 0; i < 4; ++i)
+            all[static_cast<size_t>(131 - i)] = static_cast<uint8_t>(blocks >> (8 * i));
         if (firstBytes == 0 || firstBytes >= all.size()) {
             WriteBytes(folder + "/DATA0.DEK", all);
             return folder + "/DATA0.DEK";
@@ -134,6 +145,7 @@ public:
 private:
     std::array<uint8_t, kCardHeaderSize> header_{};
     std::vector<uint8_t> stream_;
+    int64_t blocks_ = -1;
 };
 
 } // namespace zebo::test

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 namespace zebo {
@@ -219,7 +221,7 @@ TEST(UploadConversion, BadCardsEndWithValidFilesAndALogLine) {
         EXPECT_TRUE(r.Files.empty());
         EXPECT_TRUE(f.LogHas("No minute start found in the first\t1048576\tbytes. Byte1 = \t66"));
         EXPECT_EQ(f.Log().back(),
-                  "file\t1234\t1h \t0\t0\tno OFF\tYES\t" + f.Out + "\tno data\tdeleted");
+                  "file\t1234\t1h \t1\t0\tno OFF\tYES\t" + f.Out + "\tno data\tdeleted");
         EXPECT_FALSE(FileExists(f.Out));
         f.ExpectWindowRestored();
     }
@@ -239,6 +241,45 @@ TEST(UploadConversion, BadCardsEndWithValidFilesAndALogLine) {
         EXPECT_TRUE(f.LogHas("No blank end to the data after\t" + f.Dir.Path() +
                              "/card/DATA0.DEK\tnext file not found\t" + f.Dir.Path() +
                              "/card/DATA1.DEK"));
+    }
+}
+
+// Data the logger wrote that does not reach a ZB1 file (a DATA file missing or cut short) is
+// said, in the result and a message; a card read whole that simply runs out is not.
+TEST(UploadConversion, DataThatDoesNotReachAFileIsReported) {
+    TCardFixture card;
+    card.Minutes(200, 0, 3); // 7,712 bytes: 16 blocks, in DATA0 to DATA3
+    const struct {
+        const char* What;
+        std::function<void(const std::string& folder)> Damage;
+        std::string Says; // empty: nothing lost
+    } cases[] = {
+        {"whole", [](const std::string&) {}, ""},
+        {"DATA1 missing", [](const std::string& c) { std::filesystem::remove(c + "/DATA1.DEK"); },
+         "DATA1.DEK is missing, or a file was cut short"},
+        {"DATA3 cut short",
+         [](const std::string& c) { std::filesystem::resize_file(c + "/DATA3.DEK", 100); },
+         "DATA4.DEK is missing, or a file was cut short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TUploadFixture f;
+        const std::string folder = f.Dir.Path() + "/card";
+        std::filesystem::create_directories(folder);
+        f.UI.OpenPath = card.Write(folder, 2000, 2000);
+        c.Damage(folder);
+        const TUploadResult r = ReadSDdataBtnClick(f.Page, f.Sess, f.UI, f.Options);
+        ASSERT_EQ(r.Files.size(), 1u); // what was read is kept
+        if (c.Says.empty()) {
+            EXPECT_TRUE(r.DataLost.empty());
+            EXPECT_TRUE(f.UI.Messages.empty());
+            continue;
+        }
+        ASSERT_EQ(r.DataLost.size(), 1u);
+        EXPECT_NE(r.DataLost[0].find(c.Says), std::string::npos) << r.DataLost[0];
+        ASSERT_FALSE(f.UI.Messages.empty());
+        EXPECT_EQ(
+            f.UI.Messages.back().rfind("Not all of the card's data reached the ZB1 files:", 0), 0u);
     }
 }
 

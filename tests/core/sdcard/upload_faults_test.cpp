@@ -53,8 +53,12 @@ TEST(UploadFaults, EveryFailedWriteSyncOrRenameLeavesTheEarlierZB1Whole) {
             SCOPED_TRACE(std::string(op.Name) + " " + std::to_string(n));
             ClearFaults();
             InjectFault(op.Op, n, op.Error);
-            f.Run(card);
+            const TUploadResult r = f.Run(card);
             ClearFaults();
+            // A run that made no file says why: never a silent failure.
+            if (r.Files.empty()) {
+                EXPECT_FALSE(r.DataLost.empty());
+            }
             EXPECT_EQ(test::ReadBytes(f.Out), good);
             EXPECT_FALSE(FileExists(f.Out + ".part"));
             f.ExpectWindowRestored();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace zebo {
 namespace {
@@ -116,17 +117,31 @@ TEST(SlotRefusal, ZB3FromTheOldestDetectorIsRefusedAndPointsToItsZB1File) {
     EXPECT_EQ(test::ReadBytes(path), bytes);
 }
 
-TEST(SlotRefusal, FileThatCannotBeOpenedLogsTheSystemError) {
+// A path that is no regular file is refused at once, saying what it is: a FIFO must not make
+// the open wait for a writer for ever.
+TEST(SlotRefusal, PathsThatAreNoFilesAreRefusedSayingWhatTheyAre) {
     test::TTempDir dir;
-    Session s;
-    test::TRecordingUi ui;
-    const std::string path = dir.File("folder.ZB1");
-    std::filesystem::create_directory(path);
-    EXPECT_FALSE(OpenFileIntoSlot(s, ui, path, 1));
-    ASSERT_EQ(s.ErrorsMemo.Count(), 1u);
-    EXPECT_EQ(s.ErrorsMemo.Lines()[0].rfind("OpenFs IO error ", 0), 0u);
-    EXPECT_EQ(ui.Timed.back().Text, path + " not opened successfully.  (IOerror 21)");
-    EXPECT_FALSE(s.Fs[1].Open);
+    const std::string folder = dir.File("folder.ZB1");
+    std::filesystem::create_directory(folder);
+    const std::string fifo = dir.File("pipe.ZB1");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string Path;
+        std::string Text;
+    } cases[] = {
+        {folder, folder + " not opened successfully: is a folder, not a file  (IOerror 21)"},
+        {fifo, fifo + " not opened successfully: is a FIFO (named pipe), not a file  (IOerror 22)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        Session s;
+        test::TRecordingUi ui;
+        EXPECT_FALSE(OpenFileIntoSlot(s, ui, c.Path, 1));
+        ASSERT_EQ(s.ErrorsMemo.Count(), 1u);
+        EXPECT_EQ(s.ErrorsMemo.Lines()[0].rfind("OpenFs IO error ", 0), 0u);
+        EXPECT_EQ(ui.Timed.back().Text, c.Text);
+        EXPECT_FALSE(s.Fs[1].Open);
+    }
 }
 
 } // namespace
