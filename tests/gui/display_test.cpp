@@ -275,10 +275,10 @@ private slots:
         QVERIFY(std::llabs(zebo::TicksBetween(zebo::AddTicks(from, half), middle)) <= 20'000);
         const QString said = w->StatusPanel().ShowAsLbl->text();
         QVERIFY2(
-            said.startsWith(QStringLiteral("Dragged 16:01:00 - 16:08:00; this screen shows ") +
+            said.startsWith(QStringLiteral("Dragged 16:01:00 - 16:08:00; shown ") +
                             QString::fromStdString(zebo::ScreenTimeText(from)).section(' ', 1)),
             qPrintable(said));
-        QVERIFY2(said.endsWith(QStringLiteral("(1 pixel = 0.1s), the middle of the drag")),
+        QVERIFY2(said.endsWith(QStringLiteral("(1 pixel = 0.1s), the drag's middle")),
                  qPrintable(said));
         // A drag inside this screen: the new one holds all of it, and nothing is said.
         Drag(w->DisplayArea(), g.DisplayLeft + 100, g.DisplayLeft + 200, y);
@@ -324,9 +324,9 @@ private slots:
         // The titles of the bands.
         using zebo::BandTitle;
         QCOMPARE(BandTitle(zebo::tyQClass, true, false, 0, false),
-                 std::string("Q class (colour), SPL - raw value (0-255)"));
+                 std::string("Q class, SPL (0-255)"));
         QCOMPARE(BandTitle(zebo::tySpClass, true, true, 0, false),
-                 std::string("Species (colour), SPL Pa (max p-p)"));
+                 std::string("Species, SPL Pa (max p-p)"));
         QCOMPARE(BandTitle(zebo::tyNoise, false, false, 30, false),
                  std::string("Noise: counted for ZB1 files only"));
         QCOMPARE(BandTitle(zebo::tyNoise, false, false, 30, true),

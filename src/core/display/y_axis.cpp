@@ -166,8 +166,10 @@ std::string AxisTitle(TYaxisType t, bool high, bool pascals, int minutesPerColum
 
 std::string BandTitle(TYaxisType t, bool high, bool pascals, int minutesPerColumn, bool zb1File) {
     const std::string axis = AxisTitle(t, high, pascals, minutesPerColumn);
-    if (high && t == tyQClass) return "Q class (colour), " + axis;
-    if (high && t == tySpClass) return "Species (colour), " + axis;
+    // The rotated title has the band's height: the amplitude's short name.
+    const std::string amplitude = pascals ? "SPL Pa (max p-p)" : "SPL (0-255)";
+    if (high && t == tyQClass) return "Q class, " + amplitude;
+    if (high && t == tySpClass) return "Species, " + amplitude;
     if (!high && t == tyNoise && !zb1File) return "Noise: counted for ZB1 files only";
     return axis;
 }

@@ -85,10 +85,10 @@ void SayWhatTheDragShows(TDisplayContext& c, const TRecTime& a, const TRecTime& 
         s.FileControls.ShowAsLbl.clear();
         return;
     }
-    s.FileControls.ShowAsLbl = "Dragged " + TimeOfDay(a) + " - " + TimeOfDay(b) +
-                               "; this screen shows " + TimeOfDay(from) + " - " + TimeOfDay(to) +
-                               " (" + ResolutionInfo(d.Screen.Zoom.Resolution()).TimeResLbl +
-                               "), the middle of the drag";
+    s.FileControls.ShowAsLbl = "Dragged " + TimeOfDay(a) + " - " + TimeOfDay(b) + "; shown " +
+                               TimeOfDay(from) + " - " + TimeOfDay(to) + " (" +
+                               ResolutionInfo(d.Screen.Zoom.Resolution()).TimeResLbl +
+                               "), the drag's middle";
 }
 
 } // namespace
