@@ -402,7 +402,9 @@ TEST_F(SlotOpenTest, FileCutShortIsSaidOnOpening) {
         }));
         EXPECT_TRUE(Fs(1).Mapped);
         EXPECT_EQ(Fs(1).LastLoggedMin, Fs(1).FirstLoggedMin + 2);
-        if (readOnly) EXPECT_EQ(test::ReadBytes(path), bytes);
+        if (readOnly) {
+            EXPECT_EQ(test::ReadBytes(path), bytes);
+        }
         CloseSlot(s, ui, 1);
     }
 }
