@@ -267,7 +267,10 @@ private slots:
         Click(*w, "StartBtn");
         const int y = g.Band[1].YOffset - 40;
         // From the column of 16:01 to that of 16:08.
+        const QSize displaySize = w->DisplayArea().size();
         Drag(w->DisplayArea(), g.DisplayLeft + 3 * 1 + 1, g.DisplayLeft + 3 * 8 + 1, y);
+        QTest::qWait(50); // what the window does after the event leaves the note and the display
+        QCOMPARE(w->DisplayArea().size(), displaySize);
         QCOMPARE(Text(*w, "TimeResLbl"), QStringLiteral("1 pixel = 0.1s"));
         const zebo::TRecTime middle = *zebo::ParseTypedTime("27/01/2014 16:04:30");
         const zebo::TRecTime from = s.Display.Screen.ScreenFrom;
@@ -321,6 +324,13 @@ private slots:
             QCOMPARE(s.Fs[1].FileYaxisType, static_cast<int>(k.Zb1));
             QCOMPARE(s.Fs[2].FileYaxisType, static_cast<int>(k.Zb3));
         }
+        // A note speaks of the screen it came with: the next screen drawn takes it away.
+        Click(*w, "Lbl1h");
+        QCOMPARE(said->text(), QString());
+        Click(*w, "asSpClassLbl");
+        QVERIFY(!said->text().isEmpty());
+        qobject_cast<QCheckBox*>(FindControl(w.get(), QStringLiteral("qHiBox")))->click();
+        QTRY_COMPARE(said->text(), QString());
         // The titles of the bands.
         using zebo::BandTitle;
         QCOMPARE(BandTitle(zebo::tyQClass, true, false, 0, false),

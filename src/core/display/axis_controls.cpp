@@ -82,10 +82,12 @@ std::string FilesNotShowingText(const TDisplaySession& s, TYaxisType type) {
     return {};
 }
 
-// A screen shown is drawn again as it now reads.
+// A screen shown is drawn again as it now reads; what the status line said of the screen
+// before goes with it.
 void RedrawShownScreen(TDisplayContext& c) {
-    const TDisplaySession& s = c.s;
+    TDisplaySession& s = c.s;
     if (s.OpenFileCount == 0 || s.Mapping || s.BatchRunning || !c.d().Screen.ScreenShown) return;
+    s.FileControls.ShowAsLbl.clear();
     ShowScreen(c, c.d().Geometry.DisplayLeft, smLater);
 }
 
@@ -101,8 +103,8 @@ void YLabelClick(TDisplayContext& c, TYaxisType type) {
         }
     }
     SetYAxis(c, type, true);
-    if (s.OpenFileCount > 0) s.FileControls.ShowAsLbl = FilesNotShowingText(s, type);
     RedrawShownScreen(c);
+    if (s.OpenFileCount > 0) s.FileControls.ShowAsLbl = FilesNotShowingText(s, type);
 }
 
 void F5BtnClick(TDisplayContext& c) {

@@ -118,6 +118,7 @@ void ResolutionLblClick(TDisplayContext& c, TDisplay chosen) {
     TimeDisplayLblAllClick(c, chosen);
     if (s.OpenFileCount == 0 || s.Mapping || s.BatchRunning || !c.d().Screen.ScreenShown) return;
     // The cursor is the end of the new screen: drawn from its left edge.
+    s.FileControls.ShowAsLbl.clear();
     ShowScreen(c, c.d().Geometry.DisplayLeft, smLater);
 }
 
@@ -143,6 +144,7 @@ void ShowWholeRange(TDisplayContext& c) {
     SetResolution(c, chosen);
     if (s.Mapping || s.BatchRunning) return;
     s.ScreenCursor = MinuteStart(s.RangeStartMin);
+    s.FileControls.ShowAsLbl.clear();
     ShowScreen(c, 0, smUnchanged);
 }
 

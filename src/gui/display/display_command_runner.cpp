@@ -285,7 +285,10 @@ void TDisplayCommandRunner::SyncWithSession() {
                 RecomputeScales(c);
             }
         }
-        if (s.Display.Screen.ScreenShown && (redraw || resized)) RefreshBtnClick(c, false);
+        if (s.Display.Screen.ScreenShown && (redraw || resized)) {
+            if (redraw) s.FileControls.ShowAsLbl.clear(); // it spoke of the screen before
+            RefreshBtnClick(c, false);
+        }
     });
 }
 

@@ -42,9 +42,11 @@ TStatusPanel::TStatusPanel(QWidget* parent, Session& session) : QWidget(parent) 
     grid->addWidget(ProgressLbl, 0, 0, 1, 3);
     grid->addWidget(Pbar, 1, 0);
     grid->addWidget(DataPosnLbl, 1, 1);
-    // ShowAsLbl also says what a command did not do: two lines, so that it is read whole.
+    // ShowAsLbl also says what a command did not do: two lines, so that it is read whole. Its
+    // height stays the same whatever it says, so that the display above never moves.
     ShowAsLbl->setWordWrap(true);
     ShowAsLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ShowAsLbl->setFixedHeight(2 * ShowAsLbl->fontMetrics().lineSpacing() + 2);
     grid->addWidget(ShowAsLbl, 1, 2, 2, 1);
     grid->addWidget(ClickCountLbl, 2, 0, 1, 2);
     grid->addWidget(StopShowBtn, 0, 3, 3, 1);
