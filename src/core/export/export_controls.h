@@ -3,6 +3,7 @@
 #include "core/display/display_session.h"
 #include "core/shell/binary_file.h"
 
+#include <functional>
 #include <string>
 
 namespace zebo {
@@ -41,6 +42,9 @@ struct TExportControls {
     bool TidyTables = false;
     // Replace an output of the same name instead of numbering a new one (" file2 ").
     bool OverwriteExisting = false;
+    // Where lines for the Results list go instead of the list (the command line's standard
+    // output); none: the list.
+    std::function<void(const std::string&)> ResultsSink;
 
     // Captions and labels the export changes while it runs.
     std::string ExportFromOpenFilesBtnCaption = "Export data from:";
@@ -58,6 +62,7 @@ struct TExportOutput {
     std::string Pending;        // text not yet written, flushed in blocks
     bool OutputStarted = false; // the column header is written and later files continue it
     bool WriteFailed = false;
+    std::string FailureText; // the system's text for the last failure
 };
 
 // What the exports work on: everything below them and the Export page's controls.
