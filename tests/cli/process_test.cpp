@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace zebo {
 namespace {
@@ -166,6 +168,38 @@ TEST(CliProcess, ASimulatedDeploymentGetsPorpoiseBands) {
     }
     ASSERT_GT(porpoiseMinutes, 5);
     EXPECT_GE(withBand * 4, porpoiseMinutes * 3) << withBand << " of " << porpoiseMinutes;
+}
+
+// Ctrl-C is the command line's STOP: the run halts, says the file was stopped, exits 1 and
+// leaves the file as it was: no ZB3 file, no ZB2 file, nothing under a temporary name.
+TEST(CliProcess, CtrlCStopsTheRunAndLeavesTheFileAsItWas) {
+    test::TTempDir d;
+    std::filesystem::create_directory(d.File("ZEBO"));
+    ASSERT_EQ(test::RunZeboCli("simulate " + test::ShellQuoted(d.File("card")) + " --minutes 4320")
+                  .Status,
+              0);
+    const std::string zb1 = d.File("ZEBO/dep.ZB1");
+    ASSERT_EQ(test::RunZeboCli("upload " + test::ShellQuoted(d.File("card/DATA0.DEK")) +
+                               " --start '2024-06-01 12:00' --out " + test::ShellQuoted(zb1) +
+                               " --yes")
+                  .Status,
+              0);
+    const std::vector<uint8_t> before = test::ReadBytes(zb1);
+    // Three days take seconds to process: the interrupt comes well before the end.
+    const std::string err = d.File("err.txt");
+    const int status = std::system(
+        ("timeout --preserve-status -s INT 0.3 " + std::string(ZEBO_CLI_PATH) + " process " +
+         test::ShellQuoted(zb1) + " >/dev/null 2>" + test::ShellQuoted(err))
+            .c_str());
+    const std::vector<uint8_t> said = test::ReadBytes(err);
+    const std::string text(said.begin(), said.end());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << text;
+    EXPECT_NE(text.find("stopped: no ZB3 file written"), std::string::npos) << text;
+    EXPECT_EQ(test::ReadBytes(zb1), before);
+    for (const auto& e : std::filesystem::directory_iterator(d.File("ZEBO"))) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "dep.ZB1" || name == "dep.z1m") << name;
+    }
 }
 
 } // namespace

@@ -5,9 +5,13 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/page.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -68,6 +72,23 @@ private slots:
         QVERIFY(w_->Closed());
         QCOMPARE(slots_->Releases, 1);
         QVERIFY(slots_->Buffer.empty());
+    }
+
+    // Closing saves the window's place; a test keeps it in a folder of its own, never in the
+    // user's settings.
+    void savesItsPlaceOutsideTheUsersSettings() {
+        QVERIFY(w_->close());
+        const QSettings saved = TF::WindowSettings();
+        QVERIFY(saved.contains(QString::fromLatin1(TF::kGeometryKey)));
+        const QString file = QFileInfo(saved.fileName()).absoluteFilePath();
+        const QString userConfig =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY2(!file.startsWith(QDir::homePath() + QStringLiteral("/.config/")),
+                 qPrintable(file));
+        QVERIFY2(!file.startsWith(userConfig + QLatin1Char('/')), qPrintable(file));
+        QVERIFY2(file.startsWith(QDir(QDir::tempPath()).canonicalPath()) ||
+                     file.startsWith(QDir::tempPath()),
+                 qPrintable(file));
     }
 
     void unsavedResultsCancel() {

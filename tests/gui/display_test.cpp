@@ -6,12 +6,16 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/status_panel.h"
 
+#include "core/display/screen_history.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
+#include "core/display/y_axis.h"
 #include "core/slots/file_slots.h"
 #include "support/fixture_builder.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +85,30 @@ class DisplayTest : public QObject {
         return d.BackBuffer().pixelColor(x, y - TDisplayArea::kHiddenTop);
     }
 
+    // The context-menu item `item` at a point of the display.
+    static void PopUpItemAt(TDisplayArea& d, QAction* item, int x, int clientY) {
+        const QPoint p(x, clientY - TDisplayArea::kHiddenTop);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, d.mapToGlobal(p));
+        QApplication::sendEvent(&d, &e);
+        QTRY_VERIFY(d.ZoomMenu->isVisible());
+        item->trigger();
+        d.ZoomMenu->close();
+    }
+
+    // A left drag across the display from x0 to x1 at a band's height.
+    static void Drag(TDisplayArea& d, int x0, int x1, int clientY) {
+        const int y = clientY - TDisplayArea::kHiddenTop;
+        QTest::mousePress(&d, Qt::LeftButton, {}, QPoint(x0, y));
+        QTest::mouseMove(&d, QPoint(x1, y));
+        QTest::mouseRelease(&d, Qt::LeftButton, {}, QPoint(x1, y));
+    }
+
+    // High-resolution screens drawn so far (each goes into the ring of 20).
+    static int HistoryMark(TF& w) { return w.session().Display.History.HistoryNext; }
+    static int DrawnSince(TF& w, int mark) {
+        return (HistoryMark(w) - mark + zebo::kHistorySize) % zebo::kHistorySize;
+    }
+
 private slots:
     void init() {
         dir_ = std::make_unique<zebo::test::TTempDir>();
@@ -143,6 +171,214 @@ private slots:
         QCOMPARE(At(d, col0, g.Band[1].YOffset - bandMiddle), QColor(70, 0, 0));
         QCOMPARE(At(d, col0, g.Band[2].YOffset - bandMiddle), QColor(192, 192, 192));
         QCOMPARE(At(d, col0 + 3, g.Band[1].YOffset - bandMiddle), QColor(Qt::white));
+    }
+
+    // Every control that changes what a screen means draws the screen shown again, so that no
+    // picture stays under axes that describe something else.
+    void viewChangesRedrawTheScreenShown() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        Click(*w, "StartBtn");
+        struct TCase {
+            const char* Control;
+            const char* Why;
+        };
+        const TCase cases[] = {{"asICILbl", "interval view"},
+                               {"asFreqTrendLbl", "kHz view"},
+                               {"F5Btn", "scale up"},
+                               {"F6Btn", "scale down"},
+                               {"qHiBox", "quality box"},
+                               {"NBHFchk", "species box"},
+                               {"asMaxPeakLbl", "amplitude view"}};
+        for (const TCase& k : cases) {
+            const int mark = HistoryMark(*w);
+            // A check box is ticked where its box is, not in the middle of its width.
+            if (auto* box =
+                    qobject_cast<QCheckBox*>(FindControl(w.get(), QLatin1String(k.Control))))
+                box->click();
+            else
+                Click(*w, k.Control);
+            QTRY_VERIFY2(DrawnSince(*w, mark) == 1, k.Why);
+        }
+        // Typing a new scale redraws; a text that leaves the scale as it was does not.
+        auto* scale = qobject_cast<QLineEdit*>(FindControl(w.get(), QStringLiteral("YScaleEdit")));
+        QVERIFY(scale);
+        int mark = HistoryMark(*w);
+        scale->selectAll();
+        QTest::keyClicks(scale, QStringLiteral("3.5"));
+        QCOMPARE(DrawnSince(*w, mark), 2); // "3" and "3.5"; "3." is the same scale as "3"
+        mark = HistoryMark(*w);
+        QTest::keyClicks(scale, QStringLiteral("0"));
+        QCOMPARE(DrawnSince(*w, mark), 0);
+
+        // A resolution label: the count screen at once, with the ZB1 file's clicks in it.
+        TDisplayArea& d = w->DisplayArea();
+        const auto& g = w->session().Display.Geometry;
+        // The count screen is centred where the click screen was: the hour of the data lies in
+        // its middle.
+        auto& s = w->session();
+        Click(*w, "asFreqTrendLbl");
+        Click(*w, "Lbl1h");
+        QCOMPARE(Text(*w, "TimeResLbl"), QStringLiteral("1h"));
+        const int64_t startMin = s.ScreenCursor.Mn - int64_t{60} * g.LowResColumns;
+        const int col = static_cast<int>((s.Fs[1].FirstLoggedMin - startMin) / 60);
+        QVERIFY(std::abs(col - g.LowResColumns / 2) <= 1);
+        QCOMPARE(At(d, g.DisplayLeft + 3 * col + 1, g.Band[1].YOffset - g.BandHeight / 2),
+                 QColor(70, 0, 0));
+        // Before any screen is drawn a change leaves the empty display as it is.
+        auto fresh = OpenedWindow();
+        QVERIFY(fresh);
+        const int freshMark = HistoryMark(*fresh);
+        Click(*fresh, "asICILbl");
+        Click(*fresh, "F5Btn");
+        QCOMPARE(DrawnSince(*fresh, freshMark), 0);
+        QVERIFY(!fresh->session().Display.Screen.ScreenShown);
+    }
+
+    // "show whole time range" draws the range in use at once, from its first minute, and a
+    // refresh draws the same screen.
+    void wholeRangeIsShownAtOnce() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        TDisplayArea& d = w->DisplayArea();
+        const auto& g = w->session().Display.Geometry;
+        for (const char* then : {"AllBtn", "RefreshBtn"}) {
+            Click(*w, then);
+            QCOMPARE(Text(*w, "TimeResLbl"), QStringLiteral("1min"));
+            QCOMPARE(Text(*w, "ScreenStartTimeLbl"), QStringLiteral("27/1/2014 16:00"));
+            // Ten one-minute columns of the ZB1 file (two clicks each: silver), then nothing.
+            for (int col : {0, 9})
+                QVERIFY2(At(d, g.DisplayLeft + 3 * col + 1, g.Band[1].YOffset - g.BandHeight / 2) ==
+                             QColor(192, 192, 192),
+                         then);
+            QCOMPARE(At(d, g.DisplayLeft + 3 * 10 + 1, g.Band[1].YOffset - g.BandHeight / 2),
+                     QColor(Qt::white));
+        }
+    }
+
+    // A drag at one minute a column goes to the coarsest high resolution, centred on the drag's
+    // middle; the status line says what the screen shows when it is less than the drag.
+    void dragZoomSaysWhatTheScreenShows() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        auto& s = w->session();
+        const auto& g = s.Display.Geometry;
+        Click(*w, "Lbl1min");
+        Click(*w, "StartBtn");
+        const int y = g.Band[1].YOffset - 40;
+        // From the column of 16:01 to that of 16:08.
+        const QSize displaySize = w->DisplayArea().size();
+        Drag(w->DisplayArea(), g.DisplayLeft + 3 * 1 + 1, g.DisplayLeft + 3 * 8 + 1, y);
+        QTest::qWait(50); // what the window does after the event leaves the note and the display
+        QCOMPARE(w->DisplayArea().size(), displaySize);
+        QCOMPARE(Text(*w, "TimeResLbl"), QStringLiteral("1 pixel = 0.1s"));
+        const zebo::TRecTime middle = *zebo::ParseTypedTime("27/01/2014 16:04:30");
+        const zebo::TRecTime from = s.Display.Screen.ScreenFrom;
+        const int64_t half = zebo::HalfSpanTicks(s.Display);
+        QVERIFY(std::llabs(zebo::TicksBetween(zebo::AddTicks(from, half), middle)) <= 20'000);
+        const QString said = w->StatusPanel().ShowAsLbl->text();
+        QVERIFY2(
+            said.startsWith(QStringLiteral("Dragged 16:01:00 - 16:08:00; shown ") +
+                            QString::fromStdString(zebo::ScreenTimeText(from)).section(' ', 1)),
+            qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("(1 pixel = 0.1s), the drag's middle")),
+                 qPrintable(said));
+        // A drag inside this screen: the new one holds all of it, and nothing is said.
+        Drag(w->DisplayArea(), g.DisplayLeft + 100, g.DisplayLeft + 200, y);
+        QVERIFY(Text(*w, "TimeResLbl") != QStringLiteral("1 pixel = 0.1s"));
+        QCOMPARE(w->StatusPanel().ShowAsLbl->text(), QString());
+    }
+
+    // Each band is titled by what it shows; a view that this resolution or a file does not
+    // have is said on the status line.
+    void viewsThatDoNotApplyAreSaid() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        auto& s = w->session();
+        Click(*w, "StartBtn");
+        const QLabel* said = w->StatusPanel().ShowAsLbl;
+        struct TCase {
+            const char* Label;
+            const char* Resolution;
+            const char* Said;
+            zebo::TYaxisType Zb1, Zb3; // the views of the bands afterwards
+        };
+        const TCase cases[] = {
+            {"asNoiseLbl", "Lbl100Ms",
+             "noise is a view of click counts: choose 1min or a coarser resolution to see it",
+             zebo::tyAvFreq, zebo::tyAvFreq},
+            {"asQClassLbl", "Lbl100Ms", "Q class is for ZB3 files: f1 keeps kHz", zebo::tyAvFreq,
+             zebo::tyQClass},
+            {"asEnvelopeLbl", "Lbl30min",
+             "envelope is a view of single clicks: choose 100ms or a finer resolution to see it",
+             zebo::tyAvFreq, zebo::tyQClass},
+            {"asSpClassLbl", "Lbl30min", "species is for ZB3 files: f1 keeps kHz", zebo::tyAvFreq,
+             zebo::tySpClass},
+            {"asNoiseLbl", "Lbl30min", "noise counts ZB1 files only: f2 shows none", zebo::tyNoise,
+             zebo::tyNoise},
+        };
+        for (const TCase& k : cases) {
+            Click(*w, k.Resolution);
+            Click(*w, k.Label);
+            QCOMPARE(said->text(), QString::fromLatin1(k.Said));
+            QCOMPARE(s.Fs[1].FileYaxisType, static_cast<int>(k.Zb1));
+            QCOMPARE(s.Fs[2].FileYaxisType, static_cast<int>(k.Zb3));
+        }
+        // A note speaks of the screen it came with: the next screen drawn takes it away.
+        Click(*w, "Lbl1h");
+        QCOMPARE(said->text(), QString());
+        Click(*w, "asSpClassLbl");
+        QVERIFY(!said->text().isEmpty());
+        qobject_cast<QCheckBox*>(FindControl(w.get(), QStringLiteral("qHiBox")))->click();
+        QTRY_COMPARE(said->text(), QString());
+        // The titles of the bands.
+        using zebo::BandTitle;
+        QCOMPARE(BandTitle(zebo::tyQClass, true, false, 0, false),
+                 std::string("Q class, SPL (0-255)"));
+        QCOMPARE(BandTitle(zebo::tySpClass, true, true, 0, false),
+                 std::string("Species, SPL Pa (max p-p)"));
+        QCOMPARE(BandTitle(zebo::tyNoise, false, false, 30, false),
+                 std::string("Noise: counted for ZB1 files only"));
+        QCOMPARE(BandTitle(zebo::tyNoise, false, false, 30, true),
+                 std::string("Noise Line ~ Clicks/min; Bars ~ Log(Pa^2)"));
+        QCOMPARE(BandTitle(zebo::tyICIs, true, false, 0, true),
+                 std::string("Inter-click interval"));
+    }
+
+    // "Put raw data into clipboard" copies the clicks of the band under the pointer, or says
+    // why nothing was copied; the clipboard then keeps what it held.
+    void rawDataCopiesOrSaysWhyNot() {
+        auto w = OpenedWindow();
+        QVERIFY(w);
+        TDisplayArea& d = w->DisplayArea();
+        const auto& g = w->session().Display.Geometry;
+        const QLabel* said = w->StatusPanel().ShowAsLbl;
+        QClipboard* clip = QApplication::clipboard();
+        clip->setText(QStringLiteral("kept"));
+        Click(*w, "Lbl1min");
+        Click(*w, "StartBtn");
+        PopUpItemAt(d, d.ClipRawDataItem, g.DisplayLeft + 10, g.Band[1].YOffset - 50);
+        QCOMPARE(said->text(), QStringLiteral("Raw data is copied from the clicks of a 100ms or "
+                                              "finer screen; at 1min a column nothing was copied"));
+        QCOMPARE(clip->text(), QStringLiteral("kept"));
+
+        Click(*w, "Lbl100Ms");
+        Click(*w, "StartBtn");
+        PopUpItemAt(d, d.ClipRawDataItem, g.DisplayLeft + 10, g.Band[2].YOffset - 50);
+        QCOMPARE(said->text(),
+                 QStringLiteral("Raw data: no clicks of f2 on this screen; nothing was copied"));
+        QCOMPARE(clip->text(), QStringLiteral("kept"));
+        PopUpItemAt(d, d.ClipRawDataItem, g.DisplayLeft + 10, g.Band[1].YOffset - 50);
+        // As many clicks as the screen shows (the ZB1 file's count on the status line).
+        const QString shown =
+            w->StatusPanel().ClickCountLbl->text().section(QStringLiteral("f1: "), 1);
+        const int n = shown.section(QLatin1Char(' '), 0, 0).toInt();
+        QVERIFY2(n >= 4, qPrintable(shown));
+        QCOMPARE(said->text(),
+                 QStringLiteral("Raw data: %1 clicks of f1 copied to the clipboard").arg(n));
+        const QStringList lines = clip->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), n + 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("time\tuS\tavF")), qPrintable(lines[0]));
     }
 
     void yAxisLabelsAndScale() {

@@ -2,6 +2,7 @@
 
 #include "core/display/axis_drawing.h"
 #include "core/display/canvas.h"
+#include "core/display/navigation.h"
 #include "core/filters/filter_controls.h"
 
 #include "core/display/display_session.h"
@@ -44,7 +45,85 @@ void StepScale(TDisplayContext& c, float factor) {
                                                : OneDecimal(v, c.s.Format.DecimalSeparator));
 }
 
+// The names of the views as their labels give them.
+constexpr const char* kViewNames[kYaxisTypeCount] = {
+    "kHz", "cycles", "BW", "SPL", "envelope", "ICI", "clicks/s", "noise", "Q class", "species"};
+
+const char* ViewName(int t) {
+    return t >= 0 && t < kYaxisTypeCount ? kViewNames[t] : "";
+}
+
+// Why a view cannot be chosen at this resolution; empty when it can.
+std::string ViewUnavailableText(const TDisplayState& d, TYaxisType type) {
+    if (d.Axis.YLabelEnabled[static_cast<size_t>(type)]) return {};
+    if (type == tyNoise)
+        return "noise is a view of click counts: choose 1min or a coarser resolution to see it";
+    if (type == tyEnvelope)
+        return "envelope is a view of single clicks: choose 100ms or a finer resolution to see it";
+    return std::string(ViewName(type)) + " is not available at this resolution";
+}
+
+// The open files whose band does not show `type`: each keeps its own view or shows nothing.
+std::string FilesNotShowingText(const TDisplaySession& s, TYaxisType type) {
+    std::string kept;
+    std::string empty;
+    for (int n = 1; n <= 3; ++n) {
+        const TFileRec& f = s.Fs[static_cast<size_t>(n)];
+        if (!f.Open) continue;
+        const std::string fn = "f" + std::to_string(n);
+        if (!YTypeAppliesTo(type, f.FileType == ftZB3))
+            kept += (kept.empty() ? "" : ", ") + fn + " keeps " + ViewName(f.FileYaxisType);
+        else if (type == tyNoise && f.FileType != ftZB1)
+            empty += (empty.empty() ? "" : ", ") + fn;
+    }
+    if (!kept.empty()) return std::string(ViewName(type)) + " is for ZB3 files: " + kept;
+    if (!empty.empty() && !s.Display.Screen.Zoom.High())
+        return "noise counts ZB1 files only: " + empty + " shows none";
+    return {};
+}
+
+// A screen shown is drawn again as it now reads; what the status line said of the screen
+// before goes with it.
+void RedrawShownScreen(TDisplayContext& c) {
+    TDisplaySession& s = c.s;
+    if (s.OpenFileCount == 0 || s.Mapping || s.BatchRunning || !c.d().Screen.ScreenShown) return;
+    s.FileControls.ShowAsLbl.clear();
+    ShowScreen(c, c.d().Geometry.DisplayLeft, smLater);
+}
+
 } // namespace
+
+void YLabelClick(TDisplayContext& c, TYaxisType type) {
+    TDisplaySession& s = c.s;
+    if (s.OpenFileCount > 0) {
+        const std::string why = ViewUnavailableText(c.d(), type);
+        if (!why.empty()) {
+            s.FileControls.ShowAsLbl = why;
+            return;
+        }
+    }
+    SetYAxis(c, type, true);
+    RedrawShownScreen(c);
+    if (s.OpenFileCount > 0) s.FileControls.ShowAsLbl = FilesNotShowingText(s, type);
+}
+
+void F5BtnClick(TDisplayContext& c) {
+    F5Click(c);
+    RecomputeScales(c);
+    RedrawShownScreen(c);
+}
+
+void F6BtnClick(TDisplayContext& c) {
+    F6Click(c);
+    RecomputeScales(c);
+    RedrawShownScreen(c);
+}
+
+void YScaleEditEdited(TDisplayContext& c, const std::string& text) {
+    const float before = c.d().Axis.YScale;
+    YScaleEditChange(c, text);
+    if (c.d().Axis.YScale != before) RedrawShownScreen(c);
+}
 
 void SetYAxis(TDisplayContext& c, TYaxisType type, bool resetScale) {
     TDisplaySession& s = c.s;

@@ -29,6 +29,14 @@ void LineWidthLblClick(TDisplaySession& s);
 // "up F5" / "down F6": the scale of the Y axis up or down by a factor of 2.
 void F5Click(TDisplayContext& c);
 void F6Click(TDisplayContext& c);
+// The same from the window's controls: a Y label, "up F5" / "down F6" and typing in
+// YScaleEdit. A screen shown is drawn again in the new view, so that no picture stays under
+// axes that no longer describe it. A view that does not exist at this resolution, and files
+// that keep their own view, are said on the status line (ShowAsLbl).
+void YLabelClick(TDisplayContext& c, TYaxisType type);
+void F5BtnClick(TDisplayContext& c);
+void F6BtnClick(TDisplayContext& c);
+void YScaleEditEdited(TDisplayContext& c, const std::string& text);
 // The amplitude-as-Pascals box has changed (the filter set holds its state).
 void ShowSPLasPaClick(TDisplayContext& c);
 

@@ -230,7 +230,8 @@ void DrawAxisTitles(TDisplayContext& c) {
         const TSlotBand& band = g.Band[static_cast<size_t>(n)];
         if (!f.Open || !band.Placed) continue;
         cv.TextOut(g.DisplayLeft - 17, band.YOffset - 2,
-                   AxisTitle(FileType(f), d.Screen.Zoom.High(), s.Filters.UsePascals, mpc));
+                   BandTitle(FileType(f), d.Screen.Zoom.High(), s.Filters.UsePascals, mpc,
+                             f.FileType == ftZB1));
     }
     cv.Font.Escapement = 0;
 }

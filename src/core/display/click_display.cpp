@@ -128,6 +128,7 @@ void DrawFileClicks(TDisplayContext& c, TClickScreen& k, int n, TPumpCounter& pu
         if (raw && !TimeBefore(t, k.Start)) {
             if (k.RawLines.empty()) AddRawHeader(s, f, k.RawLines);
             k.RawLines.push_back(RawClickLine(s, f));
+            ++d.Click.RawClicksCopied;
         }
         if (avSpl && !TimeBefore(t, k.PointerTime))
             FeedAvSpl(k.AvSpl, d.Click.TargetCalibAmp, clk.MaxPk, total);
@@ -224,11 +225,31 @@ void DrawClickScreenContent(TDisplayContext& c) {
 
 void ClipRawDataClick(TDisplayContext& c, int pointerY) {
     TDisplaySession& s = c.s;
-    s.Display.Click.OmitSpreadsheetHeaders = false;
-    const int slot = s.Display.Geometry.SlotAtY(pointerY);
-    if (slot >= 1 && slot <= 3) Fs(s, slot).PasteRaw = true;
+    TDisplayState& d = s.Display;
+    d.Click.OmitSpreadsheetHeaders = false;
+    std::string& said = s.FileControls.ShowAsLbl;
+    // Every way of copying nothing is said: the clipboard keeps what it held.
+    if (s.OpenFileCount == 0) return;
+    if (!d.Screen.Zoom.High()) {
+        said = std::string("Raw data is copied from the clicks of a 100ms or finer screen; at ") +
+               ResolutionInfo(d.Screen.Zoom.Resolution()).TimeResLbl +
+               " a column nothing was copied";
+        return;
+    }
+    const int slot = d.Geometry.SlotAtY(pointerY);
+    const bool inBand = slot >= 1 && slot <= 3 && Fs(s, slot).Open;
+    if (inBand) Fs(s, slot).PasteRaw = true;
+    d.Click.RawClicksCopied = 0;
     RefreshBtnClick(c, false);
     for (int n = 1; n <= 3; ++n) Fs(s, n).PasteRaw = false;
+    const std::string file = inBand ? "f" + std::to_string(slot) : std::string();
+    if (!inBand)
+        said = "Raw data: the pointer was on no file's band; nothing was copied";
+    else if (d.Click.RawClicksCopied == 0)
+        said = "Raw data: no clicks of " + file + " on this screen; nothing was copied";
+    else
+        said = "Raw data: " + std::to_string(d.Click.RawClicksCopied) + " clicks of " + file +
+               " copied to the clipboard";
 }
 
 } // namespace zebo

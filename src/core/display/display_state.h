@@ -112,6 +112,7 @@ struct TClickDisplayState {
     std::string TargetCalibAmpEditText = "25";
     std::string AveSplLbl;               // the "av SPL" result of the last screen
     bool OmitSpreadsheetHeaders = false; // "omit headers"
+    int64_t RawClicksCopied = 0;         // clicks put into the clipboard by the last screen
 };
 
 // The display: the screen model, the geometry, the axes and the history.

@@ -53,12 +53,18 @@ void ZoomOut(TDisplayContext& c);
 // A click on one of the 21 resolution labels: that resolution, centred on the screen's
 // centre at the next redraw.
 void TimeDisplayLblAllClick(TDisplayContext& c, TDisplay chosen);
-// AllBtn "show whole time range".
+// The same from the label itself: a screen shown is drawn again at the new resolution, centred
+// where it was, so that no picture stays under a time axis that no longer describes it.
+void ResolutionLblClick(TDisplayContext& c, TDisplay chosen);
+// AllBtn "show whole time range": the coarser resolutions are tried from 1min a column until
+// one holds the whole range in use, and that screen is drawn from the range's first minute.
 void ShowWholeRange(TDisplayContext& c);
 // Ctrl+X: the resolution that spreads the closest clicks of the screen, centred on the pointer.
 void ExpandDisplay(TDisplayContext& c, int pointerX);
 // A left drag from dragStartX to releaseX: the resolution that shows the dragged stretch.
-// False when the drag does not count (too short, leftward, outside, or at td10us).
+// False when the drag does not count (too short, leftward, outside, or at td10us). When the
+// new screen does not hold the whole dragged stretch, the status line (ShowAsLbl) says what it
+// shows.
 bool DragZoom(TDisplayContext& c, int dragStartX, int releaseX, int releaseY);
 
 // Jumps.

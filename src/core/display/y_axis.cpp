@@ -164,6 +164,16 @@ std::string AxisTitle(TYaxisType t, bool high, bool pascals, int minutesPerColum
     return title + BinSuffix(minutesPerColumn);
 }
 
+std::string BandTitle(TYaxisType t, bool high, bool pascals, int minutesPerColumn, bool zb1File) {
+    const std::string axis = AxisTitle(t, high, pascals, minutesPerColumn);
+    // The rotated title has the band's height: the amplitude's short name.
+    const std::string amplitude = pascals ? "SPL Pa (max p-p)" : "SPL (0-255)";
+    if (high && t == tyQClass) return "Q class, " + amplitude;
+    if (high && t == tySpClass) return "Species, " + amplitude;
+    if (!high && t == tyNoise && !zb1File) return "Noise: counted for ZB1 files only";
+    return axis;
+}
+
 std::array<TColourKeyLabel, 8> ColourKeys(const TColourKeyContext& c) {
     std::array<TColourKeyLabel, 8> k{};
     for (TColourKeyLabel& l : k) l = {std::string(), clWhite, true};

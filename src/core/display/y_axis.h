@@ -76,6 +76,11 @@ std::string YQuantityName(TYaxisType t, bool highResolution, bool pascals, bool 
 
 // The rotated title of a band.
 std::string AxisTitle(TYaxisType t, bool highResolution, bool pascals, int minutesPerColumn);
+// The title a file's band carries: the axis title, and what the band shows besides it. The
+// quality and species views colour the amplitude marks by class; the noise view counts the
+// clicks of ZB1 files only.
+std::string BandTitle(TYaxisType t, bool highResolution, bool pascals, int minutesPerColumn,
+                      bool zb1File);
 
 // The texts and colours of the seven colour key labels.
 struct TColourKeyContext {

@@ -5,6 +5,7 @@
 #include "core/display/axis_controls.h"
 #include "core/display/axis_drawing.h"
 #include "core/display/screen_model.h"
+#include "core/display/time_text.h"
 
 #include "core/display/display_session.h"
 #include "core/filters/filter_controls.h"
@@ -64,6 +65,32 @@ TDisplay ResolutionForClickInterval(int64_t d) {
     return td100Ms;
 }
 
+// hh:mm:ss and the fraction of a second of a time.
+std::string TimeOfDay(const TRecTime& t) {
+    const std::string text = ScreenTimeText(t);
+    const size_t blank = text.find(' ');
+    return blank == std::string::npos ? text : text.substr(blank + 1);
+}
+
+// The screen a drag leads to may not hold the whole dragged stretch (at 1min a column every drag
+// goes to a high resolution, the coarsest of which is two minutes wide); the status line then
+// says what the screen shows.
+void SayWhatTheDragShows(TDisplayContext& c, const TRecTime& a, const TRecTime& b) {
+    TDisplaySession& s = c.s;
+    const TDisplayState& d = c.d();
+    const TRecTime from =
+        d.Screen.Zoom.High() ? d.Screen.ScreenFrom : PixelToTime(s, d.Geometry.DisplayLeft);
+    const TRecTime to = s.ScreenCursor;
+    if (TicksBetween(from, a) >= 0 && TicksBetween(b, to) >= 0) {
+        s.FileControls.ShowAsLbl.clear();
+        return;
+    }
+    s.FileControls.ShowAsLbl = "Dragged " + TimeOfDay(a) + " - " + TimeOfDay(b) + "; shown " +
+                               TimeOfDay(from) + " - " + TimeOfDay(to) + " (" +
+                               ResolutionInfo(d.Screen.Zoom.Resolution()).TimeResLbl +
+                               "), the drag's middle";
+}
+
 } // namespace
 
 void ZoomIn(TDisplayContext& c) {
@@ -86,6 +113,15 @@ void TimeDisplayLblAllClick(TDisplayContext& c, TDisplay chosen) {
     s.ScreenCursor = AddTicks(centre, HalfSpanTicks(d));
 }
 
+void ResolutionLblClick(TDisplayContext& c, TDisplay chosen) {
+    TDisplaySession& s = c.s;
+    TimeDisplayLblAllClick(c, chosen);
+    if (s.OpenFileCount == 0 || s.Mapping || s.BatchRunning || !c.d().Screen.ScreenShown) return;
+    // The cursor is the end of the new screen: drawn from its left edge.
+    s.FileControls.ShowAsLbl.clear();
+    ShowScreen(c, c.d().Geometry.DisplayLeft, smLater);
+}
+
 void ShowWholeRange(TDisplayContext& c) {
     TDisplaySession& s = c.s;
     if (s.OpenFileCount == 0) {
@@ -93,17 +129,23 @@ void ShowWholeRange(TDisplayContext& c) {
         return;
     }
     TDisplayState& d = c.d();
-    const int columns = d.Geometry.LowResColumns;
+    const int64_t columns = d.Geometry.LowResColumns;
     TDisplay chosen = d.Screen.Zoom.Resolution();
     for (int r = tdMins; r <= td10days; ++r) {
         const TDisplay res = static_cast<TDisplay>(r);
-        if (RangeMinutes(s) / ResolutionInfo(res).MinutesPerColumn < columns) {
+        // A count screen starts at a whole column: the range must fit from that column on.
+        const int64_t mpc = ResolutionInfo(res).MinutesPerColumn;
+        const int64_t first = s.RangeStartMin - (s.RangeStartMin % mpc + mpc) % mpc;
+        if (s.RangeEndMin + 1 - first <= columns * mpc) {
             chosen = res;
             break;
         }
     }
     SetResolution(c, chosen);
-    s.ScreenCursor = MinuteStart(s.RangeStartMin - s.RangeStartMin % columns);
+    if (s.Mapping || s.BatchRunning) return;
+    s.ScreenCursor = MinuteStart(s.RangeStartMin);
+    s.FileControls.ShowAsLbl.clear();
+    ShowScreen(c, 0, smUnchanged);
 }
 
 void ExpandDisplay(TDisplayContext& c, int pointerX) {
@@ -152,6 +194,7 @@ bool DragZoom(TDisplayContext& c, int dragStartX, int releaseX, int releaseY) {
     // 5.
     SetYAxis(c, d.Axis.Ytype, false);
     ShowScreen(c, 0, smUnchanged);
+    SayWhatTheDragShows(c, a, b);
     return true;
 }
 

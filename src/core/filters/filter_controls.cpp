@@ -162,6 +162,8 @@ void FilterBoxClick(TFilterState& s, UserInterface& ui, TFilterBox b, bool check
         return;
     }
     EndBandStepping(s, ui);
+    // The train boxes change which clicks a screen shows: a screen shown is drawn again.
+    if (b <= fbExcludeMarked) ++f.RedrawRequests;
     if (b == fbAllQClass) {
         const bool becomesChecked = checked && !f.Box(fbAllQClass);
         Set(f, b, checked);

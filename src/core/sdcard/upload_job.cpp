@@ -147,10 +147,13 @@ bool TUploadRun::ChooseCard() {
     page_.SDCardFolder = ExtractFileDir(path);
     uint8_t check[kCheckBytes];
     size_t got = 0;
-    if (!data0_.Open(path, TBinaryFile::TMode::Read).Ok() ||
-        !data0_.ReadAt(0, check, kCheckBytes, got).Ok() || got < kCheckBytes) {
+    TIoStatus s = data0_.Open(path, TBinaryFile::TMode::Read);
+    if (s.Ok()) s = data0_.ReadAt(0, check, kCheckBytes, got);
+    if (!s.Ok() || got < kCheckBytes) {
         data0_.Close();
-        ui_.ShowMessage("Failed to Open " + path);
+        // The reason too: a folder, a FIFO or a file too short to be a card each need other help.
+        ui_.ShowMessage("Failed to Open " + path + "\r\n" +
+                        (s.Ok() ? "the file is too short to be a card's DATA0.DEK" : s.Text));
         return false;
     }
     return true;

@@ -191,10 +191,12 @@ void TDisplayCommandRunner::ShowDisplayControls() {
         SetColour(FindControl(w, QString::fromLatin1(ResolutionInfo(res).LabelName)),
                   ResolutionLabelColour(s, res));
     }
+    // A view that does not exist at this resolution is greyed but still takes a click, which
+    // says why nothing changes.
     for (int t = 0; t < kYaxisTypeCount; ++t) {
         QWidget* l = FindControl(w, QString::fromLatin1(YLabelName(static_cast<TYaxisType>(t))));
-        SetColour(l, a.YLabelColour[static_cast<size_t>(t)]);
-        if (l) l->setEnabled(a.YLabelEnabled[static_cast<size_t>(t)]);
+        const bool available = a.YLabelEnabled[static_cast<size_t>(t)];
+        SetColour(l, available ? a.YLabelColour[static_cast<size_t>(t)] : clGray);
     }
 
     for (int i = 0; i < doCount; ++i) {
@@ -283,7 +285,10 @@ void TDisplayCommandRunner::SyncWithSession() {
                 RecomputeScales(c);
             }
         }
-        if (s.Display.Screen.ScreenShown && (redraw || resized)) RefreshBtnClick(c, false);
+        if (s.Display.Screen.ScreenShown && (redraw || resized)) {
+            if (redraw) s.FileControls.ShowAsLbl.clear(); // it spoke of the screen before
+            RefreshBtnClick(c, false);
+        }
     });
 }
 

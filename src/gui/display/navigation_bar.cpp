@@ -173,7 +173,7 @@ void TNavigationBar::BuildResolutionRow(QHBoxLayout* row) {
         const TResolutionInfo& info = ResolutionInfo(res);
         auto* l = new TClickLabel(this, info.LabelName, QString::fromLatin1(info.LabelText));
         connect(l, &TClickLabel::clicked, this,
-                OnDisplay(w, [res](TDisplayContext& c) { TimeDisplayLblAllClick(c, res); }));
+                OnDisplay(w, [res](TDisplayContext& c) { ResolutionLblClick(c, res); }));
         row->addWidget(l);
     }
     QLabel* timeRes = NewLabel(this, "TimeResLbl");
@@ -191,7 +191,7 @@ void TNavigationBar::BuildYAxisRow(QHBoxLayout* row) {
         const auto type = static_cast<TYaxisType>(t);
         auto* l = new TClickLabel(this, YLabelName(type), tr(kCaptions[t]));
         connect(l, &TClickLabel::clicked, this,
-                OnDisplay(w, [type](TDisplayContext& c) { SetYAxis(c, type, true); }));
+                OnDisplay(w, [type](TDisplayContext& c) { YLabelClick(c, type); }));
         row->addWidget(l);
     }
     row->addSpacing(12);
@@ -200,15 +200,16 @@ void TNavigationBar::BuildYAxisRow(QHBoxLayout* row) {
     scale->setFixedWidth(56);
     connect(scale, &QLineEdit::textEdited, this, [&w](const QString& t) {
         w.DisplayArea().Commands().Run(
-            [t](TDisplayContext& c) { YScaleEditChange(c, t.toStdString()); });
+            [t](TDisplayContext& c) { YScaleEditEdited(c, t.toStdString()); });
     });
     row->addWidget(scale);
     QPushButton* up = SmallButton(this, "F5Btn", tr("up F5"), tr("Twice the Y scale"));
-    connect(up, &QPushButton::clicked, this, OnDisplay(w, [](TDisplayContext& c) { F5Click(c); }));
+    connect(up, &QPushButton::clicked, this,
+            OnDisplay(w, [](TDisplayContext& c) { F5BtnClick(c); }));
     row->addWidget(up);
     QPushButton* down = SmallButton(this, "F6Btn", tr("down F6"), tr("Half the Y scale"));
     connect(down, &QPushButton::clicked, this,
-            OnDisplay(w, [](TDisplayContext& c) { F6Click(c); }));
+            OnDisplay(w, [](TDisplayContext& c) { F6BtnClick(c); }));
     row->addWidget(down);
     row->addStretch(1);
 }

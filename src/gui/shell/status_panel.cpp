@@ -42,8 +42,13 @@ TStatusPanel::TStatusPanel(QWidget* parent, Session& session) : QWidget(parent) 
     grid->addWidget(ProgressLbl, 0, 0, 1, 3);
     grid->addWidget(Pbar, 1, 0);
     grid->addWidget(DataPosnLbl, 1, 1);
-    grid->addWidget(ShowAsLbl, 1, 2);
-    grid->addWidget(ClickCountLbl, 2, 0, 1, 3);
+    // ShowAsLbl also says what a command did not do: two lines, so that it is read whole. Its
+    // height stays the same whatever it says, so that the display above never moves.
+    ShowAsLbl->setWordWrap(true);
+    ShowAsLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ShowAsLbl->setFixedHeight(2 * ShowAsLbl->fontMetrics().lineSpacing() + 2);
+    grid->addWidget(ShowAsLbl, 1, 2, 2, 1);
+    grid->addWidget(ClickCountLbl, 2, 0, 1, 2);
     grid->addWidget(StopShowBtn, 0, 3, 3, 1);
     grid->addWidget(ErrorsMemo, 0, 4, 3, 1);
     auto* version = new QWidget(this);
@@ -53,7 +58,7 @@ TStatusPanel::TStatusPanel(QWidget* parent, Session& session) : QWidget(parent) 
     vl->addWidget(VersionDateLbl, 1, 0);
     grid->addWidget(version, 0, 5, 3, 1);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(2, 2);
     grid->setColumnStretch(4, 2);
 }
 

@@ -311,10 +311,20 @@ TEST_F(NavigationTest, ResolutionStepsAndLabels) {
     EXPECT_EQ(m().Zoom.Resolution(), td1Ms);
     EXPECT_EQ(s.ScreenCursor, AddTicks(centre, HalfSpanTicks(s.Display)));
 
-    // The whole range: 10 minutes fit in the one-minute columns.
-    ShowWholeRange(c);
-    EXPECT_EQ(m().Zoom.Resolution(), tdMins);
-    EXPECT_EQ(s.ScreenCursor, MinuteStart(kFirst - kFirst % 300));
+    // The whole range: 10 minutes fit in the one-minute columns, drawn at once from the range's
+    // first minute, and a refresh draws the same screen.
+    for (bool refresh : {false, true}) {
+        const int drawn = host.ScreensDrawn;
+        if (refresh)
+            RefreshBtnClick(c, true);
+        else
+            ShowWholeRange(c);
+        EXPECT_EQ(host.ScreensDrawn, drawn + 1);
+        EXPECT_EQ(m().Zoom.Resolution(), tdMins);
+        EXPECT_EQ(PixelToTime(s, g().DisplayLeft), MinuteStart(kFirst));
+        EXPECT_EQ(s.ScreenCursor, MinuteStart(kFirst + g().LowResColumns));
+        EXPECT_EQ(Shown(), 20);
+    }
 }
 
 TEST_F(NavigationTest, ExpandSpreadsTheClosestClicksAroundThePointer) {
@@ -454,6 +464,24 @@ TEST_F(NavigationTest, SliderAndBackBar) {
     EXPECT_EQ(m().ScreenFrom, t);
 }
 
+// A count screen starts at a whole column, so the whole range must fit from the column that
+// holds its first minute: 58 minutes from minute 3 of an hour need 61 minutes of 5-minute
+// columns, one more than a 12-column screen holds.
+TEST_F(NavigationTest, WholeRangeFitsFromTheColumnOfItsFirstMinute) {
+    TFixtureFile f(ftZB1);
+    f.FirstMinute(kFirst + 3);
+    for (int m = 0; m < 58; ++m) f.Minute().Click(Zb1ClickAt(1000));
+    OpenFile(f.End(), "late.ZB1");
+    Layout(40, 60);
+    ASSERT_EQ(g().LowResColumns, 12);
+    ASSERT_EQ(s.RangeStartMin, kFirst + 3);
+    ASSERT_EQ(s.RangeEndMin, kFirst + 60);
+    ShowWholeRange(c);
+    EXPECT_EQ(m().Zoom.Resolution(), td30Mins);
+    EXPECT_EQ(PixelToTime(s, g().DisplayLeft), MinuteStart(kFirst));
+    EXPECT_EQ(Shown(), 58);
+}
+
 TEST_F(NavigationTest, ATinyWindowNavigatesWithoutFault) {
     OpenTenMinutes();
     Layout(40, 60);
@@ -467,7 +495,9 @@ TEST_F(NavigationTest, ATinyWindowNavigatesWithoutFault) {
     EXPECT_EQ(m().ScreenFrom, At(0, 0));
     ShowWholeRange(c);
     EXPECT_EQ(m().Zoom.Resolution(), tdMins);
-    EXPECT_EQ(s.ScreenCursor, MinuteStart(kFirst - kFirst % 12));
+    EXPECT_EQ(g().LowResColumns, 12);
+    EXPECT_EQ(PixelToTime(s, g().DisplayLeft), MinuteStart(kFirst));
+    EXPECT_EQ(s.ScreenCursor, MinuteStart(kFirst + 12));
 }
 
 } // namespace

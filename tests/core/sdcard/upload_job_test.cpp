@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 namespace zebo {
@@ -319,8 +321,21 @@ TEST(Upload, TheOutputPathMustNameZeboAndTheHeaderMustHaveBeenRead) {
         f.UI.OpenPath = f.Dir.Path() + "/card/DATA0.DEK";
         test::WriteBytes(f.UI.OpenPath, std::vector<uint8_t>(22, 0));
         EXPECT_FALSE(ReadSDdataBtnClick(f.Page, f.Sess, f.UI, f.Options).Converted);
-        EXPECT_EQ(f.UI.Messages, std::vector<std::string>{"Failed to Open " + f.UI.OpenPath});
+        EXPECT_EQ(f.UI.Messages,
+                  std::vector<std::string>{"Failed to Open " + f.UI.OpenPath +
+                                           "\r\nthe file is too short to be a card's DATA0.DEK"});
         EXPECT_FALSE(f.Sess.BatchRunning);
+    }
+    {
+        // A FIFO chosen as DATA0.DEK is refused at once, saying what it is.
+        TUploadFixture f;
+        std::filesystem::create_directories(f.Dir.Path() + "/card");
+        f.UI.OpenPath = f.Dir.Path() + "/card/DATA0.DEK";
+        ASSERT_EQ(::mkfifo(f.UI.OpenPath.c_str(), 0600), 0);
+        EXPECT_FALSE(ReadSDdataBtnClick(f.Page, f.Sess, f.UI, f.Options).Converted);
+        EXPECT_EQ(f.UI.Messages,
+                  std::vector<std::string>{"Failed to Open " + f.UI.OpenPath +
+                                           "\r\nis a FIFO (named pipe), not a file"});
     }
 }
 
