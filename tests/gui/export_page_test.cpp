@@ -1,13 +1,16 @@
 #include "dialog_script.h"
 
+#include "gui/analysis/results_page.h"
 #include "gui/detector/detector_binder.h"
 #include "gui/display/filter_binding.h"
 #include "gui/export/export_page.h"
 #include "gui/shell/controls.h"
+#include "gui/shell/files_page.h"
 #include "gui/shell/main_window.h"
 
 #include "core/session/session.h"
 #include "core/shell/file_system.h"
+#include "core/slots/file_slots.h"
 #include "support/fixture_builder.h"
 
 #include <QButtonGroup>
@@ -34,6 +37,37 @@ int Chosen(QGroupBox* group) {
         if (!r) return -1;
         if (r->isChecked()) return k;
     }
+}
+
+// Five minutes of a ZB3 file; train 7 (quality Hi, NBHF) has clicks in minutes 0 and 2.
+void WriteZB3(const std::string& path) {
+    zebo::test::TFixtureFile f(zebo::ftZB3);
+    f.FirstMinute(60'000'000);
+    for (int m = 0; m < 5; ++m) {
+        zebo::TMinuteRec rec;
+        rec.NClxInMin = 4;
+        f.Minute(rec);
+        if (m != 0 && m != 2) continue;
+        for (uint32_t tick : {1000u, 1400u}) {
+            zebo::TZB3Click c;
+            c.Time = tick + static_cast<uint32_t>(m);
+            c.Ncyc = 10;
+            c.BW = 3;
+            c.avF = 130;
+            c.EndFreq = 125;
+            c.MaxPk = 100;
+            c.NinTrain = 20;
+            c.tallModeF = 130;
+            c.avPRF = 100;
+            c.tavSPL = 50;
+            c.BandN = 1;
+            c.Qn = 3;
+            c.SpClass = zebo::spNBHF;
+            c.TrainNumber = 7;
+            f.Click(c);
+        }
+    }
+    f.End().Write(path);
 }
 
 QStringList Items(QGroupBox* group) {
@@ -242,6 +276,48 @@ private slots:
         auto* minNin =
             qobject_cast<QLineEdit*>(FindControl(w_.get(), QStringLiteral("MinNinTrainEdit")));
         QCOMPARE(minNin->text(), QStringLiteral("9"));
+    }
+
+    void exportFromAnOpenFileWritesItsTextFileAndShowsTheResults() {
+        TExportPage& p = Page();
+        // With no file open the button waits, as the other buttons that read files do.
+        QVERIFY(!p.ExportFromOpenFilesBtn->isEnabled());
+        QVERIFY(p.ExportBatchBtn->isEnabled());
+        const std::string zb3 = dir_->File("site.ZB3");
+        WriteZB3(zb3);
+        w_->FilesPage->RunFileCommand([&](zebo::Session& s, zebo::UserInterface& ui) {
+            zebo::OpenChosenFiles(s, ui, {zb3});
+        });
+        QVERIFY(w_->session().Fs[1].Open);
+        w_->ShowPage(&p);
+        QVERIFY(p.ExportFromOpenFilesBtn->isEnabled());
+
+        // No open file checked: the export says what it needs.
+        QTest::mouseClick(p.ExportFile1, Qt::LeftButton);
+        QTest::mouseClick(p.ExportFile2, Qt::LeftButton);
+        TDialogScript none;
+        none.Start();
+        QTest::mouseClick(p.ExportFromOpenFilesBtn, Qt::LeftButton);
+        QTRY_VERIFY(!none.TimedMessages().isEmpty());
+        none.Stop();
+        QCOMPARE(none.TimedMessages(),
+                 QStringList{QStringLiteral("Please select an open file to export from")});
+        QTest::mouseClick(p.ExportFile1, Qt::LeftButton);
+
+        QTest::mouseClick(Item(p.ExpWhatRadioGp, 0), Qt::LeftButton);   // DPM
+        QTest::mouseClick(Item(p.ExpPeriodRadioGp, 0), Qt::LeftButton); // by the minute
+        QTest::mouseClick(Item(p.FileOrJotter, 0), Qt::LeftButton);     // to a text file
+        QTest::mouseClick(p.ExportFromOpenFilesBtn, Qt::LeftButton);
+
+        const std::string out = dir_->File("site NB DPM.txt");
+        QVERIFY(zebo::FileExists(out));
+        const auto& results = w_->session().DataMemo().Lines();
+        QVERIFY(!results.empty());
+        QCOMPARE(QString::fromStdString(results.back()),
+                 QStringLiteral("File1 exported to \t") + QString::fromStdString(out));
+        QCOMPARE(w_->MenuPageControl().currentWidget(), static_cast<QWidget*>(w_->ResultsPage));
+        QCOMPARE(p.ExportFromOpenFilesBtn->text(), QStringLiteral("Export data from:"));
+        QVERIFY(!w_->session().BatchRunning);
     }
 
     void aCancelledDialogSaysSo() {

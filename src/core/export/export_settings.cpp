@@ -1,6 +1,6 @@
 #include "core/export/export_settings.h"
 
-#include "core/export/export_choices.h"
+#include "core/export/data_export.h"
 #include "core/filters/filter_controls.h"
 #include "core/shell/file_system.h"
 #include "core/shell/user_interface.h"
@@ -118,6 +118,10 @@ constexpr std::array kRows{
     Box("Files", "DoNotFilterF1", fbDoNotFilterF1, "0"),
 };
 
+// Items of the Export page's radio groups.
+constexpr int kExportDataTypes = 8, kExportPeriods = 6, kExportTargets = 2, kExportTimeFormats = 4,
+              kExportDateUnits = 2;
+
 // The slot whose encounter species a loaded definition names.
 constexpr int kSpeciesSlot = 2;
 
@@ -174,7 +178,7 @@ public:
         c_.*Row(section, key).Int = Index(section, key, items);
     }
 
-    // Steps 1 to 5: the filter boxes and the encounter species.
+    // The filter boxes and the encounter species.
     void Filters() {
         // A band being stepped through ends first, so that its saved boxes cannot come back
         // over those of the file.
@@ -218,7 +222,7 @@ public:
         RefreshFilterLabels(s_);
     }
 
-    // Step 6: the train and click boxes' texts.
+    // The texts of the train and click boxes.
     void Texts(TExportSettingsExtras& extras) {
         EditFromFile("Train", "minKHz");
         EditFromFile("Train", "maxKHz");
@@ -231,24 +235,18 @@ public:
             EditFromFile("Click", key);
     }
 
-    // Step 7: the Export page and the batch settings.
+    // The Export page and the batch settings.
     void Export() {
         const bool selected = Bool("Export", "SelectedTime");
-        if (selected != c_.ExportSelectedTime) SelectedTimeChosen(c_, selected);
+        if (selected != c_.ExportSelectedTime) ExportSelectedTimeClick(s_, selected);
         const bool saved = Bool("Export", "SavedTime");
-        if (saved != c_.ExportSavedTime) SavedTimeChosen(c_, saved);
+        if (saved != c_.ExportSavedTime) ExportSavedTimeClick(s_, saved);
         FlagFromFile("Export", "OmitHeaders");
         FlagFromFile("Export", "SPLasPa");
         const int type = Index("Export", "data group", kExportDataTypes);
-        if (type != c_.ExpWhatRadioGp) {
-            c_.ExpWhatRadioGp = type;
-            DataTypeChosen(c_);
-        }
+        if (type != c_.ExpWhatRadioGp) ExpWhatRadioGpClick(s_, ui_, type);
         const int period = Index("Export", "period", kExportPeriods);
-        if (period != c_.ExpPeriodRadioGp) {
-            c_.ExpPeriodRadioGp = period;
-            PeriodChosen(c_, ui_);
-        }
+        if (period != c_.ExpPeriodRadioGp) ExpPeriodRadioGpClick(s_, ui_, period);
         IndexFromFile("Export", "File/Results", kExportTargets);
         IndexFromFile("Export", "time format", kExportTimeFormats);
         IndexFromFile("Export", "min/Julian day", kExportDateUnits);

@@ -1,12 +1,16 @@
 #include "export_page.h"
 
+#include "gui/analysis/results_page.h"
 #include "gui/detector/detector_binder.h"
 #include "gui/display/filter_binding.h"
 #include "gui/shell/controls.h"
+#include "gui/shell/files_page.h"
 #include "gui/shell/gui_user_interface.h"
 #include "gui/shell/main_window.h"
+#include "gui/shell/status_panel.h"
+#include "gui/shell/watched_ui.h"
 
-#include "core/export/export_choices.h"
+#include "core/export/data_export.h"
 #include "core/export/export_settings.h"
 #include "core/session/session.h"
 
@@ -49,9 +53,10 @@ TExportPage::TExportPage(TF& window) : TPage(window, "ExportPage", tr("Export"))
     h->addWidget(NewCommandsColumn(), 0, Qt::AlignTop);
     h->addStretch();
 
-    // The data export is not part of the program yet: its buttons wait for it.
-    ExportFromOpenFilesBtn->setEnabled(false);
-    ExportBatchBtn->setEnabled(false);
+    const C& c = session().Export;
+    fromFilesCaption_ = c.ExportFromOpenFilesBtnCaption;
+    batchCaption_ = c.ExportBatchBtnCaption;
+    resultsRequestsSeen_ = c.ResultsPageRequests;
     ShowControls();
 }
 
@@ -166,6 +171,9 @@ QWidget* TExportPage::NewCommandsColumn() {
         NewButton(column, "LoadExportINIsettingsBtn", QStringLiteral("Load export settings"));
     v->addWidget(SaveExportINIbtn);
     v->addWidget(LoadExportINIsettingsBtn);
+    connect(ExportFromOpenFilesBtn, &QPushButton::clicked, this,
+            &TExportPage::ExportFromOpenFilesBtnClick);
+    connect(ExportBatchBtn, &QPushButton::clicked, this, &TExportPage::ExportBatchBtnClick);
     connect(SaveExportINIbtn, &QPushButton::clicked, this, &TExportPage::SaveExportINIbtnClick);
     connect(LoadExportINIsettingsBtn, &QPushButton::clicked, this,
             &TExportPage::LoadExportINIsettingsBtnClick);
@@ -201,25 +209,71 @@ void TExportPage::ShowControls() {
 }
 
 void TExportPage::ExpWhatRadioGpClick(int id) {
-    Run([&] {
-        session().Export.ExpWhatRadioGp = id;
-        DataTypeChosen(session().Export);
-    });
+    Run([&] { zebo::ExpWhatRadioGpClick(session(), Window().Ui(), id); });
 }
 
 void TExportPage::ExpPeriodRadioGpClick(int id) {
-    Run([&] {
-        session().Export.ExpPeriodRadioGp = id;
-        PeriodChosen(session().Export, Window().Ui());
-    });
+    Run([&] { zebo::ExpPeriodRadioGpClick(session(), Window().Ui(), id); });
 }
 
 void TExportPage::ExportSelectedTimeClick(bool checked) {
-    Run([&] { SelectedTimeChosen(session().Export, checked); });
+    Run([&] { zebo::ExportSelectedTimeClick(session(), checked); });
 }
 
 void TExportPage::ExportSavedTimeClick(bool checked) {
-    Run([&] { SavedTimeChosen(session().Export, checked); });
+    Run([&] { zebo::ExportSavedTimeClick(session(), checked); });
+}
+
+void TExportPage::ExportFromOpenFilesBtnClick() {
+    RunExport([](Session& s, UserInterface& ui) { zebo::ExportFromOpenFilesBtnClick(s, ui); });
+}
+
+void TExportPage::ExportBatchBtnClick() {
+    RunExport([](Session& s, UserInterface& ui) { zebo::ExportBatchBtnClick(s, ui); });
+}
+
+void TExportPage::RunExport(const std::function<void(Session&, UserInterface&)>& job) {
+    TF& w = Window();
+    if (running_ || session().BatchRunning || w.JobRunning()) return;
+    running_ = true;
+    // A batch opens and closes files in slot 1 as the Files page's commands do, so the export
+    // runs as one of them: the slot labels, the buttons and the cursor follow it.
+    w.FilesPage->RunFileCommand([&](Session& s, UserInterface& fileUi) {
+        TWatchedUi ui(fileUi, [this] { ShowJobLabels(); });
+        job(s, ui);
+        // The frame's labels stay as the export left them when the Files page shows its own.
+        TFileControls& fc = s.FileControls;
+        const TStatusPanel& st = w.StatusPanel();
+        fc.ProgressLbl = st.ProgressLbl->text().toStdString();
+        fc.DataPosnLbl = st.DataPosnLbl->text().toStdString();
+        fc.ShowAsLbl = st.ShowAsLbl->text().toStdString();
+        fc.ClickCountLbl = st.ClickCountLbl->text().toStdString();
+    });
+    running_ = false;
+    ShowJobLabels();
+    ShowControls();
+    w.FilterBinder->ShowFilters();
+    if (session().Export.ResultsPageRequests != resultsRequestsSeen_) {
+        resultsRequestsSeen_ = session().Export.ResultsPageRequests;
+        w.ShowPage(w.ResultsPage);
+    }
+}
+
+void TExportPage::ShowJobLabels() {
+    const C& c = session().Export;
+    if (c.ExportFromOpenFilesBtnCaption != fromFilesCaption_) {
+        fromFilesCaption_ = c.ExportFromOpenFilesBtnCaption;
+        ExportFromOpenFilesBtn->setText(QString::fromStdString(fromFilesCaption_));
+    }
+    if (c.ExportBatchBtnCaption != batchCaption_) {
+        batchCaption_ = c.ExportBatchBtnCaption;
+        ExportBatchBtn->setText(QString::fromStdString(batchCaption_));
+    }
+    if (c.ProgressLbl != progressShown_) {
+        progressShown_ = c.ProgressLbl;
+        Window().StatusPanel().ProgressLbl->setText(QString::fromStdString(progressShown_));
+    }
+    Window().FilterBinder->ShowFilters(); // BigLbl
 }
 
 void TExportPage::SaveExportINIbtnClick() {

@@ -4,18 +4,25 @@
 
 #include "core/export/export_controls.h"
 
-#include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
 
+namespace zebo {
+class UserInterface;
+}
+
 namespace zebo::gui {
 
 // The "Export" page: the choices of the data export (TExportControls in the Session), the
-// files to export from, and the export definition file ".zbe". The user's clicks go to core,
-// then every control is shown again from the Session with its signals blocked.
+// files to export from, the two exports and the export definition file ".zbe". The user's
+// clicks go to core, then every control is shown again from the Session with its signals
+// blocked.
 class TExportPage : public TPage {
     Q_OBJECT
 public:
@@ -28,6 +35,8 @@ public:
     void ExpPeriodRadioGpClick(int id);
     void ExportSelectedTimeClick(bool checked);
     void ExportSavedTimeClick(bool checked);
+    void ExportFromOpenFilesBtnClick();
+    void ExportBatchBtnClick();
     void SaveExportINIbtnClick();
     void LoadExportINIsettingsBtnClick();
 
@@ -60,6 +69,9 @@ private:
     QWidget* NewCommandsColumn();
     // Runs a change to the export controls, then shows them (and the filters it may change).
     template <class F> void Run(F change);
+    // Runs an export as a long job of the window, showing its captions and labels as it goes.
+    void RunExport(const std::function<void(Session&, UserInterface&)>& job);
+    void ShowJobLabels();
 
     struct TBoundGroup {
         QButtonGroup* Group;
@@ -72,6 +84,11 @@ private:
     std::vector<TBoundGroup> groups_;
     std::vector<TBoundBox> boxes_;
     bool running_ = false;
+    // What the window shows of the captions and labels an export changes.
+    std::string fromFilesCaption_;
+    std::string batchCaption_;
+    std::string progressShown_;
+    int resultsRequestsSeen_ = 0;
 };
 
 } // namespace zebo::gui
