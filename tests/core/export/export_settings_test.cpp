@@ -243,6 +243,17 @@ TEST_F(ExportSettingsTest, ASpeciesCodeOutsideAByteLeavesItsBoxEmptyAndIsReporte
     }
 }
 
+TEST_F(ExportSettingsTest, ASpeciesNamedTwiceKeepsItsFirstBoxOnly) {
+    // As a registration does, one species has one box: the later box is left empty.
+    LoadText("[EncSpN]\nSpN1=4\nSpN2=4\nSpN3=142\n[Encsp]\nSP1=1\nSP2=1\nSP3=1\n");
+    EXPECT_EQ(s.Filters.LocalSp[1].EncSpByte, 4);
+    EXPECT_EQ(s.Filters.LocalSp[2].EncSpByte, 0);
+    EXPECT_EQ(s.Filters.LocalSp[3].EncSpByte, 142);
+    EXPECT_TRUE(s.Filters.Box(fbSp1Box));
+    EXPECT_FALSE(s.Filters.Box(fbSp2Box));
+    EXPECT_TRUE(s.Filters.Box(fbSp3Box));
+}
+
 TEST_F(ExportSettingsTest, TheDataTypeAndPeriodHandlersKeepThePeriodUsable) {
     struct TCase {
         const char* Type;
