@@ -428,6 +428,16 @@ void MakeSeeds(const std::string& root, const std::string& work) {
         "Registered gains\r\n--START--\r\n 17 , 4 , note\r\n0,0\r\n--END--\r\n2,2\r\n",
     };
     for (const std::string& t : texts) gains.Add(TBytes(t.begin(), t.end()));
+
+    // The export definition: a file as saved, and one with odd values and line ends.
+    TSeeds settings(root, "fuzz_export_settings");
+    const std::string definitions[] = {
+        "[TrainFilters]\r\nHiQ=1\r\nModQ=1\r\nallQ=0\r\n[EncSpN]\r\nSpN1=4\r\nSpN6=142\r\n"
+        "[Encsp]\r\nSP1=1\r\nSP6=1\r\n[Encsp in use]\r\nEncsp in use=1\r\n[Click]\r\n"
+        "minKHz=100\r\n[Export]\r\ndata group=2\r\nperiod=0\r\nFile/Results=0\r\n",
+        "[EncSpN]\nSpN3=300\nSpN2=-1\n[Export]\rdata group=99\rperiod=x\n[ExportFrom]\nFile2=0\n",
+    };
+    for (const std::string& t : definitions) settings.Add(TBytes(t.begin(), t.end()));
 }
 
 } // namespace

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libgtest-dev libgmock-dev googletest
   xvfb xauth fonts-dejavu-core
+  python3-pandas
 )
 
 missing=()

@@ -35,18 +35,26 @@ std::optional<std::string> TRecordingUi::AskText(const std::string&, const std::
     return std::nullopt;
 }
 
-std::vector<std::string> TRecordingUi::ChooseOpenFiles(const std::string& title, const std::string&,
-                                                       bool, const std::string&) {
+std::vector<std::string> TRecordingUi::ChooseOpenFiles(const std::string& title,
+                                                       const std::string& filter, bool,
+                                                       const std::string&) {
     DialogTitles.push_back(title);
+    DialogFilters.push_back(filter);
     if (FileChoices.empty()) return {};
     std::vector<std::string> c = FileChoices.front();
     FileChoices.pop_front();
     return c;
 }
 
-std::optional<std::string> TRecordingUi::ChooseSaveFile(const std::string&, const std::string&,
+std::optional<std::string> TRecordingUi::ChooseSaveFile(const std::string& title,
+                                                        const std::string& filter,
                                                         const std::string&) {
-    return std::nullopt;
+    SaveDialogTitles.push_back(title);
+    DialogFilters.push_back(filter);
+    if (SaveChoices.empty()) return std::nullopt;
+    std::string c = SaveChoices.front();
+    SaveChoices.pop_front();
+    return c;
 }
 
 std::optional<std::string> TRecordingUi::ChooseFolder(const std::string&, const std::string&) {

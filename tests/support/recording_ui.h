@@ -22,6 +22,10 @@ public:
     std::deque<TAnswer> Answers;
     std::deque<std::vector<std::string>> FileChoices;
     std::vector<std::string> DialogTitles;
+    std::vector<std::string> DialogFilters;
+    // Answers of the save dialog (none: cancelled), and the titles it showed.
+    std::deque<std::string> SaveChoices;
+    std::vector<std::string> SaveDialogTitles;
 
     // Every text shown, timed or not, in order.
     std::vector<std::string> Shown;
@@ -32,9 +36,9 @@ public:
     void ShowTimedMessage(int ms, const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> AskText(const std::string&, const std::string&) override;
-    std::vector<std::string> ChooseOpenFiles(const std::string& title, const std::string&, bool,
-                                             const std::string&) override;
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+    std::vector<std::string> ChooseOpenFiles(const std::string& title, const std::string& filter,
+                                             bool, const std::string&) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
                                               const std::string&) override;
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override;
     void ProgressStart(const std::string&, int64_t, int64_t) override {}

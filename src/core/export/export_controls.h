@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/display/display_session.h"
+#include "core/shell/binary_file.h"
 
+#include <functional>
 #include <string>
 
 namespace zebo {
@@ -33,11 +35,40 @@ struct TExportControls {
     std::string SilentGapEdit = "10";
     bool ShowEncGraphs = false;
     std::string HourNoiseThresholdEdit = "100000";
+
+    // What the command line chooses beyond the page. Empty: outputs go beside each data file.
+    std::string OutputFolder;
+    // Tidy tables: one column header, numbers only in numeric columns, no header blocks.
+    bool TidyTables = false;
+    // Replace an output of the same name instead of numbering a new one (" file2 ").
+    bool OverwriteExisting = false;
+    // Where lines for the Results list go instead of the list (the command line's standard
+    // output); none: the list.
+    std::function<void(const std::string&)> ResultsSink;
+
+    // Captions and labels the export changes while it runs.
+    std::string ExportFromOpenFilesBtnCaption = "Export data from:";
+    std::string ExportBatchBtnCaption = "Export from batch of files";
+    std::string ProgressLbl;
+    int ResultsPageRequests = 0; // times an export asked for the Results page to be shown
+};
+
+// The output shared by the exports of a batch: one text file, written under a temporary name
+// and renamed to its final name when complete.
+struct TExportOutput {
+    TBinaryFile File;
+    std::string FinalName;
+    std::string TempName;
+    std::string Pending;        // text not yet written, flushed in blocks
+    bool OutputStarted = false; // the column header is written and later files continue it
+    bool WriteFailed = false;
+    std::string FailureText; // the system's text for the last failure
 };
 
 // What the exports work on: everything below them and the Export page's controls.
 struct TExportSession : TDisplaySession {
     TExportControls Export;
+    TExportOutput ExportOutput;
 };
 
 } // namespace zebo

@@ -83,6 +83,19 @@ void RegisterEncounterSpecies(TFilterState& s, UserInterface& ui, int slot, int 
     RelabelSpeciesBoxes(s, slot);
 }
 
+bool PlaceEncounterSpecies(TFilterState& s, int slot, int k, int code) {
+    if (code <= 0 || code > 255 || k < 1 || k > 6 || slot < 1 || slot > kMaxSlots) return false;
+    TFilters& f = s.Filters;
+    if (f.LocalSp[static_cast<size_t>(k)].EncSpByte != 0) return false;
+    for (int j = 1; j <= 6; ++j)
+        if (f.LocalSp[static_cast<size_t>(j)].EncSpByte == code) return false;
+    tLocalSpRec& r = f.LocalSp[static_cast<size_t>(k)];
+    r.EncSpByte = static_cast<uint8_t>(code);
+    r.SetUsedBy(slot, true);
+    RelabelSpeciesBoxes(s, slot);
+    return true;
+}
+
 void ReleaseEncounterSpecies(TFilterState& s, int slot) {
     for (tLocalSpRec& r : s.Filters.LocalSp) r.SetUsedBy(slot, false);
 }

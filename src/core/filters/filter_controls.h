@@ -54,6 +54,10 @@ void StepThroughFreqFilters(TFilterState& s, UserInterface& ui);
 // The encounter species table LocalSp.
 void ResetEncounterSpecies(TFilterState& s);
 void RegisterEncounterSpecies(TFilterState& s, UserInterface& ui, int slot, int code);
+// Entry k (1..6) takes `code` as a species of `slot`, relabelled as a registration does; for
+// saved settings, whose boxes belong to fixed entries. False, and nothing changes, when the
+// entry is taken or another entry holds the code.
+bool PlaceEncounterSpecies(TFilterState& s, int slot, int k, int code);
 // A closed slot no longer uses any species.
 void ReleaseEncounterSpecies(TFilterState& s, int slot);
 

@@ -20,6 +20,7 @@
 #include "gui/display/navigation_bar.h"
 #include "gui/display/navigation_page.h"
 #include "gui/display/view_plus_page.h"
+#include "gui/export/export_page.h"
 #include "gui/sdcard/upload_page.h"
 
 #include "core/shell/colour_tables.h"
@@ -166,6 +167,7 @@ void TF::BuildPages() {
     AddPage(UploadPage = new TUploadPage(*this));
     AddPage(TrainsPage = new TTrainsPage(*this));
     AddPage(ResultsPage = new TResultsPage(*this));
+    AddPage(ExportPage = new TExportPage(*this));
     AddPage(ViewPlusPage = new TViewPlusPage(*this));
     AddPage(NavigationPage = new TNavigationPage(*this));
     AddPage(new TDisplayPage(*this));

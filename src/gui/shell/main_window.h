@@ -19,6 +19,7 @@ class TClickLabel;
 class TControlPanel;
 class TDetectorBinder;
 class TDisplayArea;
+class TExportPage;
 class TFilesPage;
 class TFilterBinder;
 class TGuiUserInterface;
@@ -57,6 +58,7 @@ public:
     TUploadPage* UploadPage = nullptr;
     TTrainsPage* TrainsPage = nullptr;
     TResultsPage* ResultsPage = nullptr;
+    TExportPage* ExportPage = nullptr;
     TViewPlusPage* ViewPlusPage = nullptr;
     TNavigationPage* NavigationPage = nullptr;
     TClickLabel* BigLbl = nullptr;
