@@ -434,3 +434,51 @@ TEST_F(ExportTest, SeparateFilesKeepWhatWasCompleteWhenStopped) {
 
 } // namespace
 } // namespace zebo
+
+namespace zebo {
+namespace {
+
+using test::ExportFixture;
+using test::ExportTest;
+using test::kExportFirst;
+using Lines = std::vector<std::string>;
+
+// The last minute exported ends its 10-minute block and its hour: a block cut short by the end
+// of the range still counts when a click was seen in it.
+TEST_F(ExportTest, BlocksCutByTheRangeEndStillCount) {
+    Open(Write(ExportFixture(), "X.ZB3"));
+    ExportSelectedTimeClick(s, true);
+    s.RangeStartMin = kExportFirst;
+    s.RangeEndMin = kExportFirst + 95; // the clicks of minute 95 are the last exported
+    s.SelectionInForce = true;
+    EXPECT_EQ(ExportToResults(1, 2),
+              (Lines{"X.ZB3\t2\t300\t30", "X.ZB3\t1\t600\t60", "X.ZB3\t1\t60\t6"}));
+    EXPECT_EQ(ExportToResults(2, 2), (Lines{"X.ZB3\t3\t960\t96"})); // by day
+}
+
+TEST_F(ExportTest, ButtonsAskForFilesAndSayWhenThereAreNone) {
+    const std::string x = Write(ExportFixture(), "X.ZB3");
+    s.Export.ExportFile1 = true;
+    EXPECT_EQ(ExportFromOpenFilesBtnClick(s, ui).Exported, 0);
+    EXPECT_TRUE(ui.WasShown("Please select an open file to export from"));
+
+    s.Export.ExpWhatRadioGp = 3; // any data file
+    ui.Answers = {TAnswer::No};
+    EXPECT_EQ(ExportBatchBtnClick(s, ui).Files.size(), 0U);
+    EXPECT_TRUE(ui.WasShown("No Files selected"));
+    EXPECT_EQ(ui.DialogTitles.back(), "Select one or more files to process");
+
+    s.Export.ExpWhatRadioGp = 0;
+    ui.Answers = {TAnswer::No};
+    ui.FileChoices = {{x}};
+    const TExportRunResult run = ExportBatchBtnClick(s, ui);
+    EXPECT_EQ(ui.DialogTitles.back(), "Select one or more ZB3 files to process");
+    EXPECT_EQ(run.Exported, 1);
+    EXPECT_TRUE(run.Ok());
+    EXPECT_EQ(s.Export.ProgressLbl, "Batch export completed      ");
+    EXPECT_EQ(s.Export.ExportBatchBtnCaption, "Export from batch of files");
+    EXPECT_FALSE(s.BatchRunning);
+}
+
+} // namespace
+} // namespace zebo
