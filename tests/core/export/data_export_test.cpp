@@ -2,6 +2,7 @@
 
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
+#include "core/shell/logger_values.h"
 #include "core/shell/text_helpers.h"
 
 #include <cerrno>
@@ -478,6 +479,42 @@ TEST_F(ExportTest, ButtonsAskForFilesAndSayWhenThereAreNone) {
     EXPECT_EQ(s.Export.ProgressLbl, "Batch export completed      ");
     EXPECT_EQ(s.Export.ExportBatchBtnCaption, "Export from batch of files");
     EXPECT_FALSE(s.BatchRunning);
+}
+
+} // namespace
+} // namespace zebo
+
+namespace zebo {
+namespace {
+
+using test::ExportTest;
+using test::TFixtureFile;
+using Lines = std::vector<std::string>;
+
+// A ZB1 minute whose click count reached the file's limit at 91 of its 183 units of 65,536
+// ticks: the noise export scales the minute's clicks and squared pressures up to a full minute.
+TEST_F(ExportTest, NoiseScalesAMinuteCutShortByTheClickLimit) {
+    const int limit = 4096;
+    TFixtureFile f(ftZB1);
+    TLoggerSettings set = f.Header().Settings(SettingsLayout(123));
+    set.ClickLimitCode = 2; // 4096 clicks a minute
+    EncodeLoggerSettings(set, f.Header().Bytes.data());
+    f.Minute();
+    for (int i = 1; i <= limit; ++i) {
+        TZB1Click c; // 10 cycles at 10 kHz: 5 Pa, and its time is not moved back
+        c.Time = static_cast<uint32_t>(int64_t{i} * 91 * 65'536 / limit);
+        c.Ncyc = 10;
+        c.avF = 10;
+        c.EndFreq = 10;
+        c.MaxPk = 100;
+        f.Click(c);
+    }
+    f.Minute();
+    Open(Write(f.End(), "L.ZB1"));
+    ASSERT_EQ(s.Fs[1].FileMinutecountLimit, limit);
+    // 4096 x 183 / 91 = 8237.01; 25 Pa squared a click: 205,925.27, 50.27 a click.
+    EXPECT_EQ(ExportToResults(6, 0),
+              (Lines{"L.ZB1\t8237\t205925\t50.3\t0.0\t0", "L.ZB1\t0\t0\t0.0\t0.0\t0"}));
 }
 
 } // namespace
