@@ -519,3 +519,34 @@ TEST_F(ExportTest, NoiseScalesAMinuteCutShortByTheClickLimit) {
 
 } // namespace
 } // namespace zebo
+
+namespace zebo {
+namespace {
+
+using test::ExportTest;
+using test::TFixtureFile;
+using Lines = std::vector<std::string>;
+
+// Detections and environment by the minute with annotations: the names of the minute's six
+// annotation codes, none for code 0.
+TEST_F(ExportTest, AnnotationsNameTheMinutesCodes) {
+    TFixtureFile f(ftZB3);
+    TMinuteRec annotated;
+    annotated.AngleN = 64;
+    annotated.DegC = 100;
+    annotated.SightedSp = {4, 30, 0, 0, 0, 1};
+    TMinuteRec plain = annotated;
+    plain.SightedSp = {};
+    f.Minute(annotated).Minute(plain);
+    Open(Write(f.End(), "A.ZB3"));
+    s.Export.ExportSightingsText = true;
+    EXPECT_EQ(ExportToResults(7, 0),
+              (Lines{"A.ZB3\t20.0\t60.0\t1\t0\t0.00\t0\t0\t0\t0\t0\tNBHF\tSonar\t\t\t\tOther cet",
+                     "A.ZB3\t20.0\t60.0\t1\t0\t0.00\t0\t0\t0\t0\t0\t\t\t\t\t\t"}));
+    EXPECT_EQ(s.DataMemo().Lines().front(),
+              "File\tTemp\tAngle\tMinutesON\tDPM\tNfiltered/m\tNall/m\t%TimeLost\tSonarRisk\t"
+              "kHz_continuous_noise\tLandmarkSeq_total\tobs1\tobs2\tobs3\tobs4\tobs5\tobs6");
+}
+
+} // namespace
+} // namespace zebo
