@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace zebo {
 namespace {
@@ -185,12 +191,27 @@ TEST(CliProcess, CtrlCStopsTheRunAndLeavesTheFileAsItWas) {
                   .Status,
               0);
     const std::vector<uint8_t> before = test::ReadBytes(zb1);
-    // Three days take seconds to process: the interrupt comes well before the end.
+    // The interrupt comes once the run is at work (its ZB2 file is begun, which takes far less
+    // time than the three days take to process), not while the program is still starting.
     const std::string err = d.File("err.txt");
-    const int status = std::system(
-        ("timeout --preserve-status -s INT 0.3 " + std::string(ZEBO_CLI_PATH) + " process " +
-         test::ShellQuoted(zb1) + " >/dev/null 2>" + test::ShellQuoted(err))
-            .c_str());
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execl(ZEBO_CLI_PATH, ZEBO_CLI_PATH, "process", zb1.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!FileExists(d.File("ZEBO/dep.ZB2.intermediate")) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    kill(child, SIGINT);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     const std::vector<uint8_t> said = test::ReadBytes(err);
     const std::string text(said.begin(), said.end());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << text;
