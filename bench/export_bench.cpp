@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     const long long clicks = ReadOnce(s, ui); // into the page cache, and mapped
     std::printf("clicks that pass the start-up filters: %lld\n", clicks);
 
-    std::vector<double> read, exported;
+    std::vector<double> read, exported, written;
     long long lines = 0;
     for (int r = 0; r < rounds; ++r) {
         Clock::time_point a = Clock::now();
@@ -87,8 +87,10 @@ int main(int argc, char** argv) {
         s.ExportOutput.OutputStarted = false;
         a = Clock::now();
         const TExportResult res = ExportDataFrom(s, ui, 1);
+        const Clock::time_point lastLine = Clock::now();
         const bool kept = FinishExportOutput(s, ui, res.Ok());
         b = Clock::now();
+        written.push_back(Seconds(a, lastLine));
         if (!res.Ok() || !kept) {
             std::fprintf(stderr, "export_bench: export failed: %s\n", res.Reason.c_str());
             return 1;
@@ -98,9 +100,11 @@ int main(int argc, char** argv) {
         std::printf("round %d: reader %.3f s, export %.3f s\n", r + 1, read.back(),
                     exported.back());
     }
-    const double mr = Median(read), me = Median(exported);
+    const double mr = Median(read), me = Median(exported), mw = Median(written);
     std::printf("export: %lld lines (DPM by the hour)\n", lines);
     std::printf("median reader pass %.3f s, median export %.3f s, ratio %.2f (target 1.5)\n", mr,
                 me, me / mr);
+    // The output is synced and renamed when complete: a fixed cost of the file system's.
+    std::printf("to the last line (before the sync and rename) %.3f s, ratio %.2f\n", mw, mw / mr);
     return 0;
 }

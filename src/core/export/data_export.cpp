@@ -374,8 +374,10 @@ bool TDataExport::WritePeriodLine() {
         }
         v += "\t" + n(minute_.sonarRisk) + "\t" + n(minute_.sedNoiseKHz) + "\t" + n(p.landmarkSum);
         if (tidy_) v += p.minsOn < 1 ? "\t0m ON" : "\t";
+        // Code 0 is no annotation; names are kept in ISO 8859-1.
         if (P_ == 1 && c_.ExportSightingsText)
-            for (int code : minute_.sighted) v += "\t" + s_.SpeciesNames[code];
+            for (int code : minute_.sighted)
+                v += "\t" + (code == 0 ? std::string() : Latin1ToUtf8(s_.SpeciesNames[code]));
         break;
     }
     }

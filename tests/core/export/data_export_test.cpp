@@ -2,6 +2,7 @@
 
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
+#include "core/shell/logger_values.h"
 #include "core/shell/text_helpers.h"
 
 #include <cerrno>
@@ -430,6 +431,121 @@ TEST_F(ExportTest, SeparateFilesKeepWhatWasCompleteWhenStopped) {
               8U + 130); // header block, column header, minutes
     EXPECT_FALSE(FileExists(dir.File("C NB DPM.txt")));
     EXPECT_FALSE(AnyFileEndingIn(dir.Path(), ".partial"));
+}
+
+} // namespace
+} // namespace zebo
+
+namespace zebo {
+namespace {
+
+using test::ExportFixture;
+using test::ExportTest;
+using test::kExportFirst;
+using Lines = std::vector<std::string>;
+
+// The last minute exported ends its 10-minute block and its hour: a block cut short by the end
+// of the range still counts when a click was seen in it.
+TEST_F(ExportTest, BlocksCutByTheRangeEndStillCount) {
+    Open(Write(ExportFixture(), "X.ZB3"));
+    ExportSelectedTimeClick(s, true);
+    s.RangeStartMin = kExportFirst;
+    s.RangeEndMin = kExportFirst + 95; // the clicks of minute 95 are the last exported
+    s.SelectionInForce = true;
+    EXPECT_EQ(ExportToResults(1, 2),
+              (Lines{"X.ZB3\t2\t300\t30", "X.ZB3\t1\t600\t60", "X.ZB3\t1\t60\t6"}));
+    EXPECT_EQ(ExportToResults(2, 2), (Lines{"X.ZB3\t3\t960\t96"})); // by day
+}
+
+TEST_F(ExportTest, ButtonsAskForFilesAndSayWhenThereAreNone) {
+    const std::string x = Write(ExportFixture(), "X.ZB3");
+    s.Export.ExportFile1 = true;
+    EXPECT_EQ(ExportFromOpenFilesBtnClick(s, ui).Exported, 0);
+    EXPECT_TRUE(ui.WasShown("Please select an open file to export from"));
+
+    s.Export.ExpWhatRadioGp = 3; // any data file
+    ui.Answers = {TAnswer::No};
+    EXPECT_EQ(ExportBatchBtnClick(s, ui).Files.size(), 0U);
+    EXPECT_TRUE(ui.WasShown("No Files selected"));
+    EXPECT_EQ(ui.DialogTitles.back(), "Select one or more files to process");
+
+    s.Export.ExpWhatRadioGp = 0;
+    ui.Answers = {TAnswer::No};
+    ui.FileChoices = {{x}};
+    const TExportRunResult run = ExportBatchBtnClick(s, ui);
+    EXPECT_EQ(ui.DialogTitles.back(), "Select one or more ZB3 files to process");
+    EXPECT_EQ(run.Exported, 1);
+    EXPECT_TRUE(run.Ok());
+    EXPECT_EQ(s.Export.ProgressLbl, "Batch export completed      ");
+    EXPECT_EQ(s.Export.ExportBatchBtnCaption, "Export from batch of files");
+    EXPECT_FALSE(s.BatchRunning);
+}
+
+} // namespace
+} // namespace zebo
+
+namespace zebo {
+namespace {
+
+using test::ExportTest;
+using test::TFixtureFile;
+using Lines = std::vector<std::string>;
+
+// A ZB1 minute whose click count reached the file's limit at 91 of its 183 units of 65,536
+// ticks: the noise export scales the minute's clicks and squared pressures up to a full minute.
+TEST_F(ExportTest, NoiseScalesAMinuteCutShortByTheClickLimit) {
+    const int limit = 4096;
+    TFixtureFile f(ftZB1);
+    TLoggerSettings set = f.Header().Settings(SettingsLayout(123));
+    set.ClickLimitCode = 2; // 4096 clicks a minute
+    EncodeLoggerSettings(set, f.Header().Bytes.data());
+    f.Minute();
+    for (int i = 1; i <= limit; ++i) {
+        TZB1Click c; // 10 cycles at 10 kHz: 5 Pa, and its time is not moved back
+        c.Time = static_cast<uint32_t>(int64_t{i} * 91 * 65'536 / limit);
+        c.Ncyc = 10;
+        c.avF = 10;
+        c.EndFreq = 10;
+        c.MaxPk = 100;
+        f.Click(c);
+    }
+    f.Minute();
+    Open(Write(f.End(), "L.ZB1"));
+    ASSERT_EQ(s.Fs[1].FileMinutecountLimit, limit);
+    // 4096 x 183 / 91 = 8237.01; 25 Pa squared a click: 205,925.27, 50.27 a click.
+    EXPECT_EQ(ExportToResults(6, 0),
+              (Lines{"L.ZB1\t8237\t205925\t50.3\t0.0\t0", "L.ZB1\t0\t0\t0.0\t0.0\t0"}));
+}
+
+} // namespace
+} // namespace zebo
+
+namespace zebo {
+namespace {
+
+using test::ExportTest;
+using test::TFixtureFile;
+using Lines = std::vector<std::string>;
+
+// Detections and environment by the minute with annotations: the names of the minute's six
+// annotation codes, none for code 0.
+TEST_F(ExportTest, AnnotationsNameTheMinutesCodes) {
+    TFixtureFile f(ftZB3);
+    TMinuteRec annotated;
+    annotated.AngleN = 64;
+    annotated.DegC = 100;
+    annotated.SightedSp = {4, 30, 0, 0, 0, 1};
+    TMinuteRec plain = annotated;
+    plain.SightedSp = {};
+    f.Minute(annotated).Minute(plain);
+    Open(Write(f.End(), "A.ZB3"));
+    s.Export.ExportSightingsText = true;
+    EXPECT_EQ(ExportToResults(7, 0),
+              (Lines{"A.ZB3\t20.0\t60.0\t1\t0\t0.00\t0\t0\t0\t0\t0\tNBHF\tSonar\t\t\t\tOther cet",
+                     "A.ZB3\t20.0\t60.0\t1\t0\t0.00\t0\t0\t0\t0\t0\t\t\t\t\t\t"}));
+    EXPECT_EQ(s.DataMemo().Lines().front(),
+              "File\tTemp\tAngle\tMinutesON\tDPM\tNfiltered/m\tNall/m\t%TimeLost\tSonarRisk\t"
+              "kHz_continuous_noise\tLandmarkSeq_total\tobs1\tobs2\tobs3\tobs4\tobs5\tobs6");
 }
 
 } // namespace
