@@ -2,6 +2,7 @@
 #include "cli_ui.h"
 
 #include "core/export/data_export.h"
+#include "core/export/export_settings.h"
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
 #include "core/shell/file_system.h"
@@ -49,9 +50,15 @@ const char* const kUsage =
     "  --force             replace an output of the same name (else \" file2 \" etc.)\n"
     "  --out FOLDER|-      where outputs go: default the first file's folder; -\n"
     "                      writes the table to standard output\n"
+    "  --settings FILE.zbe an export definition saved by the window (or by\n"
+    "                      --save-settings): its filters and choices are loaded\n"
+    "                      first, and the options given change them\n"
+    "  --save-settings FILE.zbe\n"
+    "                      write the export definition that the options give to\n"
+    "                      FILE.zbe (no FILE needed: nothing is exported then)\n"
     "\n"
-    "Filters (options not given keep the start-up filters: Hi and Mod quality,\n"
-    "NBHF):\n"
+    "Filters (options not given keep the start-up filters, or those of --settings:\n"
+    "Hi and Mod quality, NBHF):\n"
     "  --quality LIST      of Hi,Mod,Lo,?\n"
     "  --species LIST      of NBHF,Dolphins,unclassed,sonar\n"
     "  --encounter-species CODE,...  encounter classifier species codes (0 =\n"
@@ -105,8 +112,24 @@ int ExportCommand(const std::vector<std::string>& args) {
     StartUpFilters(s);
     s.ReadInputsOnly = true; // an export never writes its data files
     TExportControls& c = s.Export;
-    c.TidyTables = true;
     c.OmitSpreadsheetHeaders = false;
+    // An export definition loads before the options, which then change it.
+    TExportSettingsExtras extras;
+    std::string saveTo;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--settings") continue;
+        if (i + 1 >= args.size()) return Usage("--settings needs a file");
+        const std::string& path = args[i + 1];
+        if (const std::string why = InputFileProblem(path); !why.empty()) {
+            std::cerr << path << ": export settings not read: " << why << "\n";
+            return kExitFailed;
+        }
+        if (const TIoStatus st = LoadExportSettings(s, ui, extras, path); !st.Ok()) {
+            std::cerr << path << ": export settings not read: " << st.Text << "\n";
+            return kExitFailed;
+        }
+    }
+    c.TidyTables = true;
     c.FileOrJotter = 0;
 
     static const std::map<std::string, int> kTypes = {{"DPM", 0},    {"DP10M", 1},    {"DPH", 2},
@@ -178,13 +201,17 @@ int ExportCommand(const std::vector<std::string>& args) {
             if (!value(clicksInTrain)) return Usage("--clicks-in-train needs MIN-MAX");
         } else if (a == "--ignore-filters") {
             ignore = true;
+        } else if (a == "--settings") {
+            ++i; // loaded above
+        } else if (a == "--save-settings") {
+            if (!value(saveTo)) return Usage("--save-settings needs a file");
         } else if (a.rfind("--", 0) == 0) {
             return Usage("unknown option " + a);
         } else {
             files.push_back(a);
         }
     }
-    if (files.empty()) return Usage("no FILE given");
+    if (files.empty() && saveTo.empty()) return Usage("no FILE given");
     if (selection && c.ExportSavedTime)
         return Usage("--selection and --saved-ends exclude each other");
 
@@ -244,6 +271,18 @@ int ExportCommand(const std::vector<std::string>& args) {
     ExpWhatRadioGpClick(s, ui, c.ExpWhatRadioGp);
     if (period >= 0 && c.ExpPeriodRadioGp != period)
         std::cerr << "zebo-cli export: this data type is exported by day\n";
+
+    if (!saveTo.empty()) {
+        c.FileOrJotter = toStdout ? 1 : 0;
+        if (selection) ExportSelectedTimeClick(s, true);
+        if (const TIoStatus st = SaveExportSettings(s, extras, saveTo); !st.Ok()) {
+            std::cerr << saveTo << ": export settings not written: " << st.Text << "\n";
+            return kExitFailed;
+        }
+        std::cout << "export settings saved to\t" << saveTo << "\n";
+        if (files.empty()) return kExitDone;
+        c.FileOrJotter = 0;
+    }
 
     int status = kExitDone;
     std::vector<std::string> found;

@@ -179,5 +179,30 @@ TEST_F(CliExport, EveryTypeLoadsInPandas) {
     EXPECT_EQ(lines[3].substr(lines[3].size() - 6), "\t0m ON");
 }
 
+// An export definition saved from options gives, loaded with --settings, the export that the
+// options give; an option given beside --settings changes what was loaded.
+TEST_F(CliExport, SavedSettingsGiveTheSameExport) {
+    const std::string a = Make("a.ZB3");
+    const std::string zbe = ShellQuoted(d.File("def.zbe"));
+    const std::string options = " --type clicks --period 10min --quality Hi,Mod,Lo --omit-blanks";
+    const TCliRun saved = RunZeboCli("export --save-settings " + zbe + options);
+    ASSERT_EQ(saved.Status, 0) << saved.Err;
+    EXPECT_TRUE(FileExists(d.File("def.zbe")));
+    const TCliRun direct = RunZeboCli("export " + a + options + " --out -");
+    const TCliRun loaded = RunZeboCli("export " + a + " --settings " + zbe + " --out -");
+    ASSERT_EQ(direct.Status, 0) << direct.Err;
+    ASSERT_EQ(loaded.Status, 0) << loaded.Err;
+    EXPECT_GT(direct.Out.size(), 0U);
+    EXPECT_EQ(loaded.Out, direct.Out);
+    const TCliRun changed =
+        RunZeboCli("export " + a + " --settings " + zbe + " --period hour --out -");
+    EXPECT_EQ(changed.Out, RunZeboCli("export " + a + options + " --period hour --out -").Out);
+    EXPECT_NE(changed.Out, direct.Out);
+    const TCliRun missing =
+        RunZeboCli("export " + a + " --settings " + ShellQuoted(d.File("no.zbe")));
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_NE(missing.Err.find("export settings not read"), std::string::npos) << missing.Err;
+}
+
 } // namespace
 } // namespace zebo
