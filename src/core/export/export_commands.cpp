@@ -259,9 +259,9 @@ TExportRunResult ExportBatch(TExportSession& s, UserInterface& ui,
     if (run.Stopped)
         text = "Batch export stopped. " + std::to_string(run.Exported) + " of " +
                std::to_string(total) + " files exported";
-    else if (run.Failed > 0)
-        text =
-            "Batch export ended. " + std::to_string(run.Failed) + " files could not be processed";
+    else if (run.Failed > 0) // every file not exported counts: refused, unreadable or failed
+        text = "Batch export completed. " + std::to_string(run.Failed) +
+               " files could not be processed";
     else
         text = "Batch export completed      ";
     c.ProgressLbl = text;

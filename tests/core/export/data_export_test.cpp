@@ -382,7 +382,7 @@ TEST_F(ExportTest, BatchIntoOneFileSaysWhichFilesFailed) {
     EXPECT_EQ(run.Exported, 2);
     EXPECT_EQ(run.Failed, 2);
     EXPECT_FALSE(run.Stopped);
-    EXPECT_EQ(s.Export.ProgressLbl, "Batch export ended. 2 files could not be processed");
+    EXPECT_EQ(s.Export.ProgressLbl, "Batch export completed. 2 files could not be processed");
     EXPECT_TRUE(AnyResultHolding(s, "B.ZB1  -  not a ZB3 file"));
     EXPECT_TRUE(AnyResultHolding(s, "ERROR\t\t" + dir.File("missing.ZB3")));
     EXPECT_TRUE(AnyResultHolding(s, "A.ZB3 exported to \t" + dir.File("A NB DPM.txt")));
