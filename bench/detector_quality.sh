@@ -5,7 +5,10 @@
 # files minute by minute against the simulator's truth (bench/detector_minutes.awk): recall of
 # minutes with ten or more clicks of one simulated train, and false positives among logging
 # minutes without any click of that kind. It also runs the older train-level scoring
-# (bench/detector_quality.awk) on the mended files.
+# (bench/detector_quality.awk) on the mended files, and scores the encounter classifiers
+# (bench/encounter_quality.py): ZAZADA, which ends every detector batch, and Vov1 over a copy of
+# the mended files: the share of simulated porpoise and dolphin encounters whose minutes carry
+# their group's encounter species, and the minutes coded wrongly.
 #
 #   bench/detector_quality.sh   (ZEBO_BUILD_DIR, default build-bench; TMPDIR for the data;
 #                                ZEBO_BENCH_MINUTES, default 10080; ZEBO_BENCH_SEEDS, default
@@ -38,6 +41,7 @@ cli="$(pwd)/$build/src/cli/zebo-cli"
 fi
 minutesScore="$(pwd)/bench/detector_minutes.awk"
 trainScore="$(pwd)/bench/detector_quality.awk"
+encounterScore="$(pwd)/bench/encounter_quality.py"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zebo-quality-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -70,6 +74,21 @@ for seed in $seeds; do
   done
   awk -v seed="$seed" -v sums="$work/trainsums" -f "$trainScore" "$dir/card/truth.tsv" \
     "$dir/mended/dump.tsv" | sed 's/^/    /' >"$dir/trains.txt"
+  # Encounters: ZAZADA ran at the end of the batch; Vov1 over a copy.
+  mkdir -p "$dir/vov1"
+  cp "$dir/mended/Zebo data/dep.ZB1" "$dir/mended/Zebo data/dep.ZB3" "$dir/vov1/"
+  "$cli" classify "$dir/vov1/dep.ZB3" --classifier Vov1 >/dev/null 2>"$dir/classify.log" ||
+    { cat "$dir/classify.log" >&2; exit 1; }
+  "$cli" dump "$dir/vov1/dep.ZB3" --no-filters >"$dir/vov1/dump.tsv"
+  {
+    printf "  %-10s %-8s %10s %7s %8s %9s %8s\n" kind classif encounters found share \
+      "coded min" wrong
+    python3 "$encounterScore" ZAZADA "$work/encsums" "$dir/card/truth-minutes.tsv" \
+      "$dir/mended/dump.tsv"
+    python3 "$encounterScore" Vov1 "$work/encsums" "$dir/card/truth-minutes.tsv" \
+      "$dir/vov1/dump.tsv"
+  } >"$dir/encounters.txt"
+  rm -rf "$dir/vov1"
   rm -rf "$dir/literal" "$dir/mended" "$dir/card"
 done
 
@@ -90,3 +109,21 @@ awk -F'\t' '
   }' "$work/sums" | awk 'NR <= 2 { print; next } { print | "sort -s -k1,1" }'
 echo "simulated trains found (mended rules; any class, and Mod/Hi of the matching class):"
 cat "$work"/seed*/trains.txt
+echo "simulated encounters carrying their group's encounter species, by seed:"
+for f in "$work"/seed*/encounters.txt; do
+  echo "  $(basename "$(dirname "$f")"):"
+  sed 's/^/  /' "$f"
+done
+awk -F'\t' '
+  $1 == "ENC" { k = $2 SUBSEP $3; if (!(k in n)) { order[++c] = k }
+    n[k] += $4; found[k] += $5; coded[k] += $6; wrong[k] += $7 }
+  END {
+    print "encounters, all seeds:"
+    printf "  %-10s %-8s %10s %7s %8s %9s %8s\n", "kind", "classif", "encounters", "found",
+      "share", "coded min", "wrong"
+    for (i = 1; i <= c; i++) {
+      k = order[i]; split(k, part, SUBSEP)
+      printf "  %-10s %-8s %10d %7d %7.1f%% %9d %8d\n", part[1], part[2], n[k], found[k],
+        n[k] > 0 ? 100 * found[k] / n[k] : 0, coded[k], wrong[k]
+    }
+  }' "$work/encsums"

@@ -4,6 +4,7 @@
 #include "core/detector/detector_batch.h"
 #include "core/detector/detector_params.h"
 #include "core/detector/slot_detector_files.h"
+#include "core/encounters/encounter_classifier.h"
 #include "core/session/session.h"
 #include "core/shell/file_system.h"
 #include "core/shell/user_interface.h"
@@ -55,7 +56,10 @@ std::string ProcessUsage() {
            "\n"
            "Runs the train detector over each ZB1 file as the Trains page's batch does:\n"
            "FILE.ZB3 is written beside it (through a ZB2 file that is removed unless kept)\n"
-           "and the file's summary line is printed. Files too small to hold a train and\n"
+           "and the file's summary line is printed. The batch ends with the encounter\n"
+           "classifier over the new ZB3 files (--EncounterClassifierList ZAZADA or Vov1;\n"
+           "ZAZADA when none is chosen; --Impose8cycLimit chooses Vov1 and moves each file\n"
+           "to its \" 8cyc.ZB3\" name). Files too small to hold a train and\n"
            "files that are not ZB1 files are not processed; with --skip-with-zb3, files\n"
            "with a ZB3 file are skipped, and that skip is no failure. Standard error says\n"
            "which files were not processed and why.\n"
@@ -136,6 +140,16 @@ int ProcessCommand(const std::vector<std::string>& args) {
     if (found.empty()) return status;
 
     TCliDetectorFiles slots(session, ui);
+    // The batch ends with the encounter classifier chosen on the page, as the window's does.
+    TClassifierRun classified;
+    slots.EncounterClassifier = [&](const std::vector<std::string>& zb3Paths) {
+        TClassifierOptions o;
+        o.Classifier = controls.EncounterClassifierList;
+        o.EncShowScoring = controls.EncShowScoring;
+        o.Impose8cycLimit = controls.Impose8cycLimit;
+        ui.SetProgressName("");
+        classified = RunClassifierAfterDetectorBatch(session, ui, o, zb3Paths);
+    };
     TDetectorBatch page(session, ui, controls, slots);
     page.RunBatch(TBatchKind::FindTrainsInBatch, found, skipWithZB3);
     if (page.Outcomes().size() < found.size()) status = 1;
@@ -148,6 +162,13 @@ int ProcessCommand(const std::vector<std::string>& args) {
             std::cerr << o.Path << ": not processed\n";
         if (o.Failed || o.Stopped) status = 1;
     }
+    for (const TClassifiedFile& f : classified.Files)
+        if (f.Failed) {
+            std::cerr << f.Path << ": encounters not classified (" << f.Problem << ")\n";
+            status = 1;
+        } else if (controls.Impose8cycLimit && f.Classified) {
+            std::cerr << f.Path << ": moved to " << EightCycleName(f.Path) << "\n";
+        }
     for (const std::string& line : session.ErrorsMemo.Lines()) std::cerr << line << "\n";
     if (!listing.empty()) {
         std::string text;

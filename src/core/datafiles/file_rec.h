@@ -164,6 +164,7 @@ struct TFileRec {
     // writes only the bytes a tool changed.
     std::vector<uint8_t> FBufAsRead;
     bool FBufAsReadValid = false;
+    bool WriteBackFailed = false; // a write-back of the buffer failed since the file opened
     std::string EncounterClassifierName;
     bool FileHasEncSpecies = false;
     std::string DetectionText;

@@ -75,6 +75,8 @@ const TCheckEntry kChecks[] = {
     {"RetainZB2", &TDetectorControls::RetainZB2},
     {"UseZB2", &TDetectorControls::UseZB2},
     {"LiteralSonarRules", &TDetectorControls::LiteralSonarRules},
+    {"EncShowScoring", &TDetectorControls::EncShowScoring},
+    {"ShowClassifierGraphs", &TDetectorControls::ShowClassifierGraphs},
 };
 
 } // namespace
@@ -112,7 +114,7 @@ void TDetectorControls::Impose8cycLimitClick(UserInterface& ui) {
         ui.ShowMessage("This will erase old ZB3 files. Move them to another directory to retain "
                        "them.");
         TdaNcycMinEdit = "9";
-        EncounterClassifierIndex = 1;
+        EncounterClassifierList = "Vov1";
     } else {
         TdaNcycMinEdit = "0";
     }
@@ -171,6 +173,13 @@ bool TDetectorControls::SetControl(std::string_view name, const std::string& val
             return false;
         return true;
     }
+    if (name == "EncounterClassifierList") {
+        // The name is an item's text up to its first ":".
+        const std::string chosen = value.substr(0, value.find(':'));
+        if (chosen != "ZAZADA" && chosen != "Vov1") return false;
+        EncounterClassifierList = chosen;
+        return true;
+    }
     return false;
 }
 
@@ -184,6 +193,7 @@ std::vector<std::string> TDetectorControls::ControlNames() {
     for (const TEditEntry& e : kEdits) names.emplace_back(e.Name);
     for (const TCheckEntry& e : kChecks) names.emplace_back(e.Name);
     names.emplace_back("ReportWhich");
+    names.emplace_back("EncounterClassifierList");
     return names;
 }
 

@@ -60,8 +60,12 @@ public:
 
     // The weak-click threshold W as last read from its box.
     int WeakFilter = 0;
-    // The encounter classifier the 8-cycle limit selects: 0 the first, 1 the second.
-    int EncounterClassifierIndex = 0;
+    // The encounter classifier chosen in EncounterClassifierList ("ZAZADA" or "Vov1"); empty
+    // until one is chosen, when the first is used. The 8-cycle limit chooses the second.
+    std::string EncounterClassifierList;
+    // The classifier's check boxes on the Trains page.
+    bool EncShowScoring = false;
+    bool ShowClassifierGraphs = false;
 
     // Change handlers (the text is already in the box).
     void TdaNcycMinEditChange();
@@ -78,7 +82,8 @@ public:
 
     // By control name, as the command line gives them: an edit box takes its text and runs its
     // change handler; a check box is checked (and its click handler run); ReportWhich takes
-    // "Q" or "Sp". False for an unknown name or value.
+    // "Q" or "Sp"; EncounterClassifierList a classifier's name ("ZAZADA", "Vov1") or an item's
+    // text. False for an unknown name or value.
     bool SetControl(std::string_view name, const std::string& value, UserInterface& ui);
     static bool IsCheckBox(std::string_view name);
     static std::vector<std::string> ControlNames();

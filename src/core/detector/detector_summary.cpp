@@ -29,7 +29,9 @@ int64_t CetModHi(const TFindTrainsOutput& o) {
 
 std::string SummaryLineStart(const std::string& path, bool impose8cyc, int64_t firstMin,
                              int64_t lastMin, int64_t minutesOn, const TFormatSettings& fs) {
-    std::string line = ChangeFileExt(ExtractFileName(path), impose8cyc ? "8cyc.ZB3" : ".ZB3");
+    // Under the 8-cycle limit the classified file is moved to its " 8cyc.ZB3" name at the end of
+    // the batch: the line names the file that is left.
+    std::string line = ChangeFileExt(ExtractFileName(path), impose8cyc ? " 8cyc.ZB3" : ".ZB3");
     line += "\t" + MinuteDateText(firstMin, fs) + "\t" + MinuteDateText(lastMin, fs) + "\t";
     line += Two(static_cast<double>(lastMin - firstMin + 1) / 1440.0, fs) + "\t";
     line += std::to_string(minutesOn) + "\t";

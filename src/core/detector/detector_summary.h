@@ -13,7 +13,7 @@ namespace zebo {
 extern const char* const kTDAResultsHeader;
 
 // The start of a file's summary line: the output name (the file name with ".ZB3", or
-// "8cyc.ZB3" under the 8-cycle limit), then, each followed by a tab, the first and last minute
+// " 8cyc.ZB3" under the 8-cycle limit), then, each followed by a tab, the first and last minute
 // as date and time, the days they span and the minutes on.
 std::string SummaryLineStart(const std::string& path, bool impose8cyc, int64_t firstMin,
                              int64_t lastMin, int64_t minutesOn, const TFormatSettings& fs);

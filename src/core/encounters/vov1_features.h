@@ -28,13 +28,13 @@ struct TVov1Sums {
     int64_t IntervalCount = 0;
     int Trains = 0;
     int PositiveMinutes = 0;
-    int EncounterMinutes = 0;  // minute slots from the encounter's start to its end
-    int64_t RecordedTime = 0;  // units of 65,536 ticks (183 for a whole minute)
-    int MarkedCells = 0;       // time map cells (first ten minute slots) marked by ZB3 clicks
+    int EncounterMinutes = 0; // minute slots from the encounter's start to its end
+    int64_t RecordedTime = 0; // units of 65,536 ticks (183 for a whole minute)
+    int MarkedCells = 0;      // time map cells (first ten minute slots) marked by ZB3 clicks
     // ZB1 clicks of the encounter's minutes with Ncyc above 0.
     std::array<int64_t, 256> RawWeightedKHzHist{}; // MaxPk at avF
-    int LowFrequencyClicks = 0; // below 107 kHz, in the first ten minute slots
-    int Coincident = 0;         // of those, in a cell that a ZB3 click marked
+    int LowFrequencyClicks = 0;                    // below 107 kHz, in the first ten minute slots
+    int Coincident = 0;                            // of those, in a cell that a ZB3 click marked
 };
 
 struct TVov1Features {
@@ -54,8 +54,8 @@ struct TVov1Features {
 TVov1Features Vov1Features(const TVov1Sums& sums);
 
 struct TVov1Score {
-    int P = 0; // positive tally
-    int N = 0; // negative tally
+    int P = 0;     // positive tally
+    int N = 0;     // negative tally
     int Score = 0; // P + 9 - N in 0..255
     bool Accepted() const { return Score >= 10; }
 };

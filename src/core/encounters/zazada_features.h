@@ -27,20 +27,20 @@ std::string ZazadaScoringLabel(TZazadaClass c);
 struct TZazadaSums {
     // Minutes: the encounter runs from StartMin to LastPositiveMin (D minutes, at most 20).
     int D = 0;
-    int MinuteSlots = 0;    // minute slots used (1..20)
+    int MinuteSlots = 0;      // minute slots used (1..20)
     int64_t RecordedTime = 0; // units of 65,536 ticks (183 for a whole minute)
-    int SonarSum = 0;       // sum of MinSonarRisk
+    int SonarSum = 0;         // sum of MinSonarRisk
     int SedimentMinutes = 0;
     int EncounterDPM = 0; // minutes with a train of Qn >= 2
 
     // Train clicks (train numbers 5..127).
     int nClk = 0;
-    int Clipped = 0; // MaxPk >= 253
+    int Clipped = 0;    // MaxPk >= 253
     int64_t splSum = 0; // sum of Round(MaxPascals * 10)
     int64_t ncycSum = 0;
     std::array<int64_t, 256> PaKHzHist{}; // Round(MaxPascals * 10) at avF
-    int hiBandClk = 0; // 107 <= avF < 140
-    int64_t loudSum = 0; // sum of MaxPk div Ncyc over clicks of MaxPk >= 201
+    int hiBandClk = 0;                    // 107 <= avF < 140
+    int64_t loudSum = 0;                  // sum of MaxPk div Ncyc over clicks of MaxPk >= 201
     int nLoud = 0;
     int upN = 0, downN = 0; // end frequency above / below avF
     int64_t upSum = 0, downSum = 0;
@@ -68,16 +68,16 @@ struct TZazadaSums {
     int Coincident = 0;    // below 107 kHz, in a cell that a 107..150 kHz train click marked
     int NonCoincident = 0; // below 107 kHz elsewhere (first 20 minute slots)
     std::array<int64_t, 256> RawIntervalHist{}; // bucket (interval div 1024), 1..253
-    int MarkedCells = 0; // cells of the NBHF time map marked by train clicks
+    int MarkedCells = 0;                        // cells of the NBHF time map marked by train clicks
 };
 
 // The derived values that the decision uses, and the scoring list shows.
 struct TZazadaFeatures {
     int nClk = 0, nHi = 0, nQ2 = 0, nQ1 = 0, nQ0 = 0, nTrains = 0, nNB = 0, nBB = 0, nRaw = 0;
     int D = 0;
-    int64_t avTP = 0;   // trainTime div D
-    int avPRF = 0;      // mean of the trains' avPRF
-    int avSPL = 0;      // splSum div nClk
+    int64_t avTP = 0; // trainTime div D
+    int avPRF = 0;    // mean of the trains' avPRF
+    int avSPL = 0;    // splSum div nClk
     int64_t splSum = 0;
     int EncounterDPM = 0;
     int SonarSum = 0;
@@ -96,7 +96,7 @@ struct TZazadaFeatures {
     // The ZB1 click counts per kHz over 20..160 kHz.
     int RawModalKHz = 0;
     int RawMedianKHz = 0;
-    int RawModalHeight = 0; // h
+    int RawModalHeight = 0;  // h
     double RawPeakWidth = 0; // mean |kHz - raw modal kHz| within 15 kHz of the mode
     int LowFrqPerHi = 0;
     int LowXS = 0;
@@ -110,12 +110,12 @@ TZazadaFeatures ZazadaFeatures(const TZazadaSums& sums);
 
 struct TZazadaDecision {
     TZazadaClass Class = TZazadaClass::Unclassed;
-    int s = 0;  // the encounter score
-    int NB = 0; // NBHF score
-    int BB = 0; // other-cetacean score
-    int C = 0;  // sonar score (X added)
-    int X = 0;  // other
-    int V = 0;  // sonar score, at most 49
+    int s = 0;            // the encounter score
+    int NB = 0;           // NBHF score
+    int BB = 0;           // other-cetacean score
+    int C = 0;            // sonar score (X added)
+    int X = 0;            // other
+    int V = 0;            // sonar score, at most 49
     int WrittenScore = 0; // s + 10 in 0..255
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/export/export_controls.h"
+#include "core/encounters/encounter_controls.h"
 
 namespace zebo {
 
 // The program's state for its whole life: what the main window owns. The window binds its
 // controls to it; core jobs take the part of it they work on (TShellState, TFilterState,
-// TSlotState, TDisplaySession, TExportSession: each layer's part with those below it). Later
-// subsystems add their parts here.
-class Session : public TExportSession {};
+// TSlotState, TDisplaySession, TExportSession, TEncounterSession: each layer's part with those
+// below it). Later subsystems add their parts here.
+class Session : public TEncounterSession {};
 
 } // namespace zebo

@@ -156,6 +156,18 @@ TIoStatus WriteWholeFile(const std::string& path, const std::string& bytes) {
     return s;
 }
 
+TIoStatus CopyPermissions(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(fs::path(from), ec);
+    if (!ec) fs::permissions(fs::path(to), st.permissions(), fs::perm_options::replace, ec);
+    if (ec) return TIoStatus::FromErrno(ec.value());
+    return {};
+}
+
+bool FileWritable(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
 TIoStatus DeleteFile(const std::string& path) {
     std::error_code ec;
     fs::remove(fs::path(path), ec);

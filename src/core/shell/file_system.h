@@ -31,6 +31,10 @@ TIoStatus RenameFile(const std::string& from, const std::string& to);
 // renamed over `path`, so that `path` is either the old file or the whole new one. Nothing is
 // left under the temporary name on failure.
 TIoStatus WriteWholeFile(const std::string& path, const std::string& bytes);
+// Gives `to` the permission bits of `from`.
+TIoStatus CopyPermissions(const std::string& from, const std::string& to);
+// Whether this process may write the file (false for a read-only file or one it cannot find).
+bool FileWritable(const std::string& path);
 // Removes a file; a file that does not exist is no error.
 TIoStatus DeleteFile(const std::string& path);
 std::string ExtractFileName(const std::string& path);

@@ -177,6 +177,7 @@ bool WriteBackBuffer(TSlotState& s, UserInterface& ui, int slot) {
         io = WriteBufferBytes(f, 0, n);
     }
     if (io.Ok()) return true;
+    f.WriteBackFailed = true;
     s.ErrorsMemo.Add("WriteBack IO error " + io.Text);
     ui.ShowTimedMessage(5000, "Changes to " + f.ShortName + " could not be written: " + io.Text);
     return false;

@@ -190,7 +190,7 @@ TEST(DetectorSummary, SummaryLineAndEndOfFileTexts) {
         SummaryLineStart("/d/a file.ZB2", false, 60'000'000, 60'000'000 + 2879, 2000, fs);
     EXPECT_EQ(start, "a file.ZB3\t" + MinuteDateText(60'000'000, fs) + "\t" +
                          MinuteDateText(60'002'879, fs) + "\t2.00\t2000\t");
-    EXPECT_EQ(SummaryLineStart("a.ZB2", true, 1, 1, 0, fs).substr(0, 10), "a8cyc.ZB3\t");
+    EXPECT_EQ(SummaryLineStart("a.ZB2", true, 1, 1, 0, fs).substr(0, 11), "a 8cyc.ZB3\t");
 
     const TFindTrainsOutput o = Output();
     EXPECT_EQ(SummaryLineTail(o, fs),

@@ -1,0 +1,107 @@
+#include "cli_commands.h"
+#include "cli_ui.h"
+
+#include "core/encounters/encounter_classifier.h"
+#include "core/session/session.h"
+#include "core/shell/file_system.h"
+
+#include <iostream>
+
+namespace zebo::cli {
+
+namespace {
+
+int ClassifyCommand(const std::vector<std::string>& args) {
+    TClassifierOptions o;
+    std::vector<std::string> files;
+    std::string scoring;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--classifier" || a == "--scoring") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "zebo-cli classify: " << a << " needs a value\n";
+                return kExitUsage;
+            }
+            const std::string& v = args[++i];
+            if (a == "--scoring") {
+                scoring = v;
+                o.EncShowScoring = true;
+            } else if (v == kZazada || v == kVov1) {
+                o.Classifier = v;
+            } else {
+                std::cerr << "zebo-cli classify: unknown classifier " << v << " (ZAZADA or Vov1)\n";
+                return kExitUsage;
+            }
+        } else if (a == "--8cyc") {
+            o.Impose8cycLimit = true;
+        } else if (a.rfind("--", 0) == 0) {
+            std::cerr << "zebo-cli classify: unknown option " << a << "\n";
+            return kExitUsage;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty()) {
+        std::cerr << "zebo-cli classify: no FILE.ZB3 given\n";
+        return kExitUsage;
+    }
+    if (!scoring.empty() && o.Classifier == kVov1) {
+        std::cerr << "zebo-cli classify: --scoring lists ZAZADA's features only\n";
+        return kExitUsage;
+    }
+
+    Session session;
+    TCliUi ui;
+    const TClassifierRun run = RunEncounterClassifier(session, ui, o, files);
+    for (const std::string& line : session.DataMemo().Lines()) std::cout << line << "\n";
+    int status = kExitDone;
+    for (const TClassifiedFile& f : run.Files)
+        if (f.Failed) {
+            std::cerr << f.Path << ": not classified\n";
+            status = kExitFailed;
+        }
+    if (run.Files.size() < files.size()) {
+        std::cerr << "zebo-cli classify: stopped: " << files.size() - run.Files.size()
+                  << " files not classified\n";
+        status = kExitFailed;
+    }
+    if (!scoring.empty()) {
+        std::string text = session.Encounters.ClipboardText;
+        if (!text.empty() && text.back() != '\n') text += "\n";
+        if (const TIoStatus w = WriteWholeFile(scoring, text); !w.Ok()) {
+            std::cerr << scoring << ": scoring list not written: " << w.Text << "\n";
+            status = kExitFailed;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+ZEBO_CLI_COMMAND(
+    "classify", "classify the encounters of ZB3 files and write their encounter species",
+    "usage: zebo-cli classify FILE.ZB3... [--classifier ZAZADA|Vov1] [--scoring FILE.tsv]\n"
+    "                         [--8cyc]\n"
+    "\n"
+    "Runs an encounter classifier over each ZB3 file, as the Trains page's button does:\n"
+    "the detections are cut into encounters at silent gaps (2 minutes for ZAZADA, 10 for\n"
+    "Vov1), each encounter is classified from its trains and from the clicks of the ZB1\n"
+    "file of the same name beside the ZB3 file, and its species code and score are\n"
+    "written into the ZB3 file's clicks, the classifier's codes and name into its\n"
+    "header. Earlier encounter species of the file are cleared first, so a second run\n"
+    "gives the same file. Each file is classified in a copy beside it that replaces it\n"
+    "only when complete: a stop (Ctrl-C) or a failure leaves the file as it was.\n"
+    "Standard output gets the Results lines: file, encounters, raw DPM, DPM accepted and\n"
+    "the share accepted in per cent.\n"
+    "\n"
+    "  --classifier NAME   ZAZADA (default: NBHF, other cetaceans and sonar, each certain\n"
+    "                      or possible) or Vov1 (harbour porpoise at very low densities)\n"
+    "  --scoring FILE.tsv  write one line of ZAZADA's features and scores per encounter\n"
+    "  --8cyc              move each classified file to its \" 8cyc.ZB3\" name, as after\n"
+    "                      a detector run with the 8-cycle limit\n"
+    "\n"
+    "Exits 1 when any file (or its ZB1 file) is missing, refused, cannot be written, or\n"
+    "was not reached because of a stop; 2 when the arguments are wrong.\n",
+    ClassifyCommand);
+
+} // namespace zebo::cli

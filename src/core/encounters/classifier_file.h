@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/encounters/encounter_classifier.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zebo {
+
+struct TFileRec;
+struct TSlotState;
+
+// One file's classification: the ZB3 file's working copy in slot 2, its ZB1 file in slot 1.
+struct TClassifierFileRun {
+    TEncounterSession& s;
+    UserInterface& ui;
+    const TClassifierOptions& o;
+    std::string ShortName; // of the ZB3 file as given
+    int SilentGap = 2;     // minutes
+    bool ShowGraphs = false;
+
+    int Encounters = 0;
+    int RawDPM = 0;
+    int AcceptedDPM = 0;
+    bool ShortZB1 = false;    // the ZB1 file gave no click for an encounter
+    bool WriteFailed = false; // a record could not be written into the copy
+};
+
+void ClassifyZazada(TClassifierFileRun& r);
+void ClassifyVov1(TClassifierFileRun& r);
+
+// Re-reads `minute` of slot 2 and lets `change` alter each delivered click record in the
+// buffer (the record's bytes and the decoded slot); the changed bytes are written back. False
+// when a write failed.
+bool RewriteMinute(TSlotState& s, UserInterface& ui, int64_t minute,
+                   const std::function<void(uint8_t* record, const TFileRec& f)>& change);
+
+// The ZB1 file gave no click for an encounter: the message, the Results line, and the file's
+// classification ends.
+void ReportShortZB1(TClassifierFileRun& r);
+
+// Polls the stop flag while a file is classified: within a file a stop only ends the graphs.
+void PollStopWithinFile(TClassifierFileRun& r);
+
+// Whether a train number starts a new train after `previous` (numbers wrap from 127 to 5).
+inline bool NewTrainNumber(int cls, int previous) {
+    return cls > previous || (previous == 127 && cls < 7);
+}
+
+} // namespace zebo
