@@ -28,13 +28,13 @@ struct TVov1Sums {
     int64_t IntervalCount = 0;
     int Trains = 0;
     int PositiveMinutes = 0;
-    int EncounterMinutes = 0;  // minute slots from the encounter's start to its end
-    int64_t RecordedTime = 0;  // units of 65,536 ticks (183 for a whole minute)
-    int MarkedCells = 0;       // time map cells (first ten minute slots) marked by ZB3 clicks
+    int EncounterMinutes = 0; // minute slots from the encounter's start to its end
+    int64_t RecordedTime = 0; // units of 65,536 ticks (183 for a whole minute)
+    int MarkedCells = 0;      // time map cells (first ten minute slots) marked by ZB3 clicks
     // ZB1 clicks of the encounter's minutes with Ncyc above 0.
     std::array<int64_t, 256> RawWeightedKHzHist{}; // MaxPk at avF
-    int LowFrequencyClicks = 0; // below 107 kHz, in the first ten minute slots
-    int Coincident = 0;         // of those, in a cell that a ZB3 click marked
+    int LowFrequencyClicks = 0;                    // below 107 kHz, in the first ten minute slots
+    int Coincident = 0;                            // of those, in a cell that a ZB3 click marked
 };
 
 struct TVov1Features {
@@ -45,8 +45,13 @@ struct TVov1Features {
     int64_t MaxPkSum = 0;
     int ClickRate = 0;          // 200,000 div the mean interval; 0 without intervals
     int MedianIntervalRate = 0; // Round(3125 / (k - 0.5)) for the median interval bucket k
-    int z = 0;                  // coincidence of low-frequency ZB1 clicks with ZB3 clicks
-    int LostPerMinute = 0;      // 183 - recorded units div minutes
+    // Whether each rate rests on intervals at all. A rate without intervals is 0 but gives no
+    // evidence: it must not count as a slow rate, which a real rate of 0 (a mean interval
+    // above a second) does.
+    bool ClickRateKnown = false;
+    bool MedianIntervalRateKnown = false;
+    int z = 0;             // coincidence of low-frequency ZB1 clicks with ZB3 clicks
+    int LostPerMinute = 0; // 183 - recorded units div minutes
     int Trains = 0;
     int PositiveMinutes = 0;
 };
@@ -54,8 +59,8 @@ struct TVov1Features {
 TVov1Features Vov1Features(const TVov1Sums& sums);
 
 struct TVov1Score {
-    int P = 0; // positive tally
-    int N = 0; // negative tally
+    int P = 0;     // positive tally
+    int N = 0;     // negative tally
     int Score = 0; // P + 9 - N in 0..255
     bool Accepted() const { return Score >= 10; }
 };
