@@ -45,8 +45,13 @@ struct TVov1Features {
     int64_t MaxPkSum = 0;
     int ClickRate = 0;          // 200,000 div the mean interval; 0 without intervals
     int MedianIntervalRate = 0; // Round(3125 / (k - 0.5)) for the median interval bucket k
-    int z = 0;                  // coincidence of low-frequency ZB1 clicks with ZB3 clicks
-    int LostPerMinute = 0;      // 183 - recorded units div minutes
+    // Whether each rate rests on intervals at all. A rate without intervals is 0 but gives no
+    // evidence: it must not count as a slow rate, which a real rate of 0 (a mean interval
+    // above a second) does.
+    bool ClickRateKnown = false;
+    bool MedianIntervalRateKnown = false;
+    int z = 0;             // coincidence of low-frequency ZB1 clicks with ZB3 clicks
+    int LostPerMinute = 0; // 183 - recorded units div minutes
     int Trains = 0;
     int PositiveMinutes = 0;
 };
