@@ -6,6 +6,7 @@
 #include "core/shell/file_system.h"
 
 #include <iostream>
+#include <set>
 
 namespace zebo::cli {
 
@@ -91,8 +92,10 @@ ZEBO_CLI_COMMAND(
     "header. Earlier encounter species of the file are cleared first, so a second run\n"
     "gives the same file. Each file is classified in a copy beside it that replaces it\n"
     "only when complete: a stop (Ctrl-C) or a failure leaves the file as it was.\n"
-    "Standard output gets the Results lines: file, encounters, raw DPM, DPM accepted and\n"
-    "the share accepted in per cent.\n"
+    "Standard output gets the Results table: a header line, then for each classified\n"
+    "file its name, encounters, raw DPM, DPM accepted and the share accepted in per\n"
+    "cent (a file without raw DPM: three zeros and an empty share). Standard error\n"
+    "says which files were not classified and why.\n"
     "\n"
     "  --classifier NAME   ZAZADA (default: NBHF, other cetaceans and sonar, each certain\n"
     "                      or possible) or Vov1 (harbour porpoise at very low densities)\n"

@@ -21,23 +21,7 @@ using test::TCliRun;
 using test::TTempDir;
 using Lines = std::vector<std::string>;
 
-// A shell command's exit status, standard output and standard error.
-TCliRun RunShell(const std::string& command) {
-    TCliRun r;
-    const std::string err = std::filesystem::temp_directory_path().string() + "/zebo-export-py-" +
-                            std::to_string(::getpid());
-    FILE* p = popen((command + " 2>" + ShellQuoted(err)).c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(err);
-    r.Err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    std::remove(err.c_str());
-    return r;
-}
+using test::RunShell;
 
 class CliExport : public ::testing::Test {
 protected:

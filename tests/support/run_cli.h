@@ -140,4 +140,22 @@ inline TCliRun RunZeboCliOnTerminal(const std::string& args, const std::string& 
     return r;
 }
 
+// A shell command's exit status, standard output and standard error.
+inline TCliRun RunShell(const std::string& command) {
+    TCliRun r;
+    const std::string err = std::filesystem::temp_directory_path().string() + "/zebo-shell-" +
+                            std::to_string(::getpid());
+    FILE* p = popen((command + " 2>" + ShellQuoted(err)).c_str(), "r");
+    if (p == nullptr) return r;
+    std::array<char, 4096> buf{};
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    r.Err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(err.c_str());
+    return r;
+}
+
 } // namespace zebo::test
