@@ -54,7 +54,16 @@ int ClassifyCommand(const std::vector<std::string>& args) {
     Session session;
     TCliUi ui;
     const TClassifierRun run = RunEncounterClassifier(session, ui, o, files);
-    for (const std::string& line : session.DataMemo().Lines()) std::cout << line << "\n";
+    // Standard output gets the table: the Results header and the line of each classified file;
+    // what the Results list says of the others goes to standard error.
+    std::set<std::string> tableLines;
+    for (const TClassifiedFile& f : run.Files)
+        if (f.Classified)
+            tableLines.insert(ClassifierResultsLine(ExtractFileName(ChangeFileExt(f.Path, ".ZB3")),
+                                                    f.Encounters, f.RawDPM, f.AcceptedDPM));
+    const std::vector<std::string>& lines = session.DataMemo().Lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        (i == 0 || tableLines.count(lines[i]) > 0 ? std::cout : std::cerr) << lines[i] << "\n";
     int status = kExitDone;
     for (const TClassifiedFile& f : run.Files)
         if (f.Failed) {

@@ -114,7 +114,7 @@ TEST_F(CliClassify, TheEightCycleLimitMovesTheFileAndFailuresExitOne) {
     EXPECT_FALSE(FileExists(zb3));
     ASSERT_TRUE(FileExists(moved));
     EXPECT_EQ(HeaderName(test::ReadBytes(moved)), "Vov1");
-    EXPECT_EQ(process.Out.substr(0, 14), "dep 8cyc.ZB3\t");
+    EXPECT_EQ(process.Out.substr(0, 13), "dep 8cyc.ZB3\t");
 
     // A ZB3 file without its ZB1 file, and a missing file: reported, exit 1, nothing changed.
     const std::string lone = d.File("lone.ZB3");

@@ -31,7 +31,7 @@ TZB3Click PorpoiseClick(uint32_t tick, uint8_t train, uint8_t quality = 3) {
     c.BW = 2;
     c.avF = 130;
     c.EndFreq = 128;
-    c.MaxPk = 120;
+    c.MaxPk = 15;
     c.NinClstr = 1;
     c.NinTrain = 20;
     c.tallModeF = 130;
@@ -86,7 +86,7 @@ void WritePair(const std::string& zb3Path, const std::vector<TMinutePlan>& plan)
                     c.Ncyc = 8;
                     c.avF = 130;
                     c.EndFreq = 128;
-                    c.MaxPk = 120;
+                    c.MaxPk = 15;
                     raw.push_back(c);
                 }
             }
@@ -238,29 +238,41 @@ TEST_F(EncounterClassifierTest, MissingFilesAreReportedAndNothingIsChanged) {
 // rename) leaves the file as it was and no copy behind.
 TEST_F(EncounterClassifierTest, AFailedWriteLeavesTheFileWhole) {
     WritePair(Path(), PositiveRun(5, 8));
+    // A first run: opening the new files corrects their headers' bookkeeping, once.
+    Classify({Path()});
     const std::vector<uint8_t> before = ReadBytes(Path());
-    // How many writes a whole run makes.
-    const std::string probe = Path("PROBE.ZB3");
-    WritePair(probe, PositiveRun(5, 8));
     ClearFaults();
-    Classify({probe});
+    Classify({Path()});
     const int64_t writes = FaultOpCount(TFaultOp::Write);
-    ASSERT_GT(writes, 3);
-    for (int64_t nth : {int64_t{1}, int64_t{2}, writes / 2, writes}) {
+    // The copy, the records of four minutes and the header at least.
+    ASSERT_GE(writes, 4);
+    // The file the runs start from holds no trace of a classification.
+    std::vector<uint8_t> unclassified = before;
+    for (size_t p = 720; p + 40 <= unclassified.size(); p += 40)
+        if (unclassified[p + 39] < 128) unclassified[p + 38] = 0;
+    // The first writes (the copy), a spread of record writes, the last (the header).
+    std::set<int64_t> failing = {1, 2, 3, writes - 1, writes};
+    for (int64_t k = 1; k < 8; ++k) failing.insert(writes * k / 8);
+    for (int64_t nth : failing) {
         ClearFaults();
         InjectFault(TFaultOp::Write, nth, EIO);
+        WriteBytes(Path(), unclassified);
         const TClassifierRun run = Classify({Path()});
         ASSERT_EQ(run.Files.size(), 1u);
         EXPECT_TRUE(run.Files[0].Failed) << nth;
-        EXPECT_EQ(ReadBytes(Path()), before) << nth;
+        EXPECT_EQ(ReadBytes(Path()), unclassified) << nth;
         EXPECT_FALSE(FileExists(ClassifierWorkingCopyName(Path()))) << nth;
     }
+    for (TFaultOp op : {TFaultOp::Sync, TFaultOp::Rename}) {
+        ClearFaults();
+        InjectFault(op, 1, EIO);
+        const TClassifierRun run = Classify({Path()});
+        EXPECT_TRUE(run.Files[0].Failed);
+        EXPECT_FALSE(FileExists(ClassifierWorkingCopyName(Path())));
+    }
     ClearFaults();
-    InjectFault(TFaultOp::Rename, 1, EIO);
-    const TClassifierRun run = Classify({Path()});
-    EXPECT_TRUE(run.Files[0].Failed);
+    Classify({Path()});
     EXPECT_EQ(ReadBytes(Path()), before);
-    EXPECT_FALSE(FileExists(ClassifierWorkingCopyName(Path())));
 }
 
 // A stop is looked at after each file: the file being classified is finished whole, the rest
