@@ -79,7 +79,8 @@ run_size() {
     rw+=("$(awk '/^SeekSlot\/ReadNext/ { print $4 }' "$work/reader")")
     rc+=("$(awk '/^processor time:/ { print $7 }' "$work/reader")")
     clicks=$(awk '/^file:/ { print $4 }' "$work/reader")
-    measure_run "$cli" process "$zb1"
+    # The detector alone: the encounter classifier that ends a batch has its own cost.
+    measure_run "$cli" process "$zb1" --no-classifier
     w+=("$wall")
     c+=("$cpu")
     rm -f "$dir/dep.ZB3" "$dir/dep.z3m"

@@ -88,32 +88,34 @@ int ClassifyCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND(
-    "classify", "classify the encounters of ZB3 files and write their encounter species",
-    "usage: zebo-cli classify FILE.ZB3... [--classifier ZAZADA|Vov1] [--scoring FILE.tsv]\n"
-    "                         [--8cyc]\n"
-    "\n"
-    "Runs an encounter classifier over each ZB3 file, as the Trains page's button does:\n"
-    "the detections are cut into encounters at silent gaps (2 minutes for ZAZADA, 10 for\n"
-    "Vov1), each encounter is classified from its trains and from the clicks of the ZB1\n"
-    "file of the same name beside the ZB3 file, and its species code and score are\n"
-    "written into the ZB3 file's clicks, the classifier's codes and name into its\n"
-    "header. Earlier encounter species of the file are cleared first, so a second run\n"
-    "gives the same file. Each file is classified in a copy beside it that replaces it\n"
-    "only when complete: a stop (Ctrl-C) or a failure leaves the file as it was.\n"
-    "Standard output gets the Results table: a header line, then for each classified\n"
-    "file its name, encounters, raw DPM, DPM accepted and the share accepted in per\n"
-    "cent (a file without raw DPM: three zeros and an empty share). Standard error\n"
-    "says which files were not classified and why.\n"
-    "\n"
-    "  --classifier NAME   ZAZADA (default: NBHF, other cetaceans and sonar, each certain\n"
-    "                      or possible) or Vov1 (harbour porpoise at very low densities)\n"
-    "  --scoring FILE.tsv  write one line of ZAZADA's features and scores per encounter\n"
-    "  --8cyc              move each classified file to its \" 8cyc.ZB3\" name, as after\n"
-    "                      a detector run with the 8-cycle limit\n"
-    "\n"
-    "Exits 1 when any file (or its ZB1 file) is missing, refused, cannot be written, or\n"
-    "was not reached because of a stop; 2 when the arguments are wrong.\n",
-    ClassifyCommand);
+ZEBO_CLI_COMMAND("classify", "classify the encounters of ZB3 files; write encounter species",
+                 "usage: zebo-cli classify FILE.ZB3... [--classifier ZAZADA|Vov1]\n"
+                 "                         [--scoring FILE.tsv] [--8cyc]\n"
+                 "\n"
+                 "Runs an encounter classifier over each ZB3 file, as the Trains page's button\n"
+                 "does: the detections are cut into encounters at silent gaps (2 minutes for\n"
+                 "ZAZADA, 10 for Vov1), each encounter is classified from its trains and from the\n"
+                 "clicks of the ZB1 file of the same name beside the ZB3 file, and its species\n"
+                 "code and score are written into the ZB3 file's clicks, the classifier's codes\n"
+                 "and name into its header. Earlier encounter species of the file are cleared\n"
+                 "first, so a second run gives the same file. Each file is classified in a copy\n"
+                 "beside it that replaces it only when complete: a stop (Ctrl-C) or a failure\n"
+                 "leaves the file as it was.\n"
+                 "Standard output gets the Results table: a header line, then for each\n"
+                 "classified file its name, encounters, raw DPM, DPM accepted and the share\n"
+                 "accepted in per cent (a file without raw DPM: three zeros and an empty share).\n"
+                 "Standard error says which files were not classified and why.\n"
+                 "\n"
+                 "  --classifier NAME   ZAZADA (the default: NBHF, other cetaceans and sonar,\n"
+                 "                      each certain or possible) or Vov1 (harbour porpoise at\n"
+                 "                      very low densities)\n"
+                 "  --scoring FILE.tsv  write a line of ZAZADA's features and scores for each\n"
+                 "                      encounter\n"
+                 "  --8cyc              move each classified file to its \" 8cyc.ZB3\" name, as\n"
+                 "                      the detector's batch does under the 8-cycle limit\n"
+                 "\n"
+                 "Exits 1 when any file (or its ZB1 file) is missing, refused or cannot be\n"
+                 "written, or was not reached because of a stop; 2 when the arguments are wrong.\n",
+                 ClassifyCommand);
 
 } // namespace zebo::cli

@@ -51,6 +51,7 @@ std::string ProcessUsage() {
     for (const std::string& n : TDetectorControls::ControlNames())
         if (n != "ReportWhich") (TDetectorControls::IsCheckBox(n) ? boxes : values).push_back(n);
     return "usage: zebo-cli process FILE.ZB1... [--keep-zb2] [--skip-with-zb3]\n"
+           "                        [--no-classifier]\n"
            "                        [--listing FILE] [--ReportWhich Q|Sp]\n"
            "                        [--CONTROL VALUE]... [--CHECKBOX]...\n"
            "\n"
@@ -67,6 +68,8 @@ std::string ProcessUsage() {
            "  --keep-zb2          keep the ZB2 file with its map and sonar start list\n"
            "                      (administrator mode)\n"
            "  --skip-with-zb3     skip files that already have a ZB3 file\n"
+           "  --no-classifier     leave the ZB3 files as the detector writes them: no\n"
+           "                      encounter classifier at the end of the batch\n"
            "  --listing FILE      write the grading listing chosen by --ReportWhich (at\n"
            "                      most --nReportLinesEdit lines) to FILE (administrator\n"
            "                      mode)\n"
@@ -86,6 +89,7 @@ int ProcessCommand(const std::vector<std::string>& args) {
     TDetectorControls controls;
     std::vector<std::string> files;
     bool skipWithZB3 = false;
+    bool noClassifier = false;
     std::string listing;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -95,6 +99,8 @@ int ProcessCommand(const std::vector<std::string>& args) {
             controls.RetainZB2 = true;
         } else if (a == "--skip-with-zb3") {
             skipWithZB3 = true;
+        } else if (a == "--no-classifier") {
+            noClassifier = true;
         } else if (a == "--listing") {
             // The grading listings are an administrator's.
             if (i + 1 >= args.size()) {
@@ -142,14 +148,15 @@ int ProcessCommand(const std::vector<std::string>& args) {
     TCliDetectorFiles slots(session, ui);
     // The batch ends with the encounter classifier chosen on the page, as the window's does.
     TClassifierRun classified;
-    slots.EncounterClassifier = [&](const std::vector<std::string>& zb3Paths) {
-        TClassifierOptions o;
-        o.Classifier = controls.EncounterClassifierList;
-        o.EncShowScoring = controls.EncShowScoring;
-        o.Impose8cycLimit = controls.Impose8cycLimit;
-        ui.SetProgressName("");
-        classified = RunClassifierAfterDetectorBatch(session, ui, o, zb3Paths);
-    };
+    if (!noClassifier)
+        slots.EncounterClassifier = [&](const std::vector<std::string>& zb3Paths) {
+            TClassifierOptions o;
+            o.Classifier = controls.EncounterClassifierList;
+            o.EncShowScoring = controls.EncShowScoring;
+            o.Impose8cycLimit = controls.Impose8cycLimit;
+            ui.SetProgressName("");
+            classified = RunClassifierAfterDetectorBatch(session, ui, o, zb3Paths);
+        };
     TDetectorBatch page(session, ui, controls, slots);
     page.RunBatch(TBatchKind::FindTrainsInBatch, found, skipWithZB3);
     if (page.Outcomes().size() < found.size()) status = 1;

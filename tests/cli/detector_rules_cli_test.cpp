@@ -1,7 +1,8 @@
 // The detector's two sets of sonar rules on whole files: the literal rules give, byte for byte,
 // the ZB3 files that the detector made before the rules were mended (reference ZB1 files of five
 // simulated hours, uploaded as loggers of each hardware generation), and each ZB3 file says in
-// its header which set made it.
+// its header which set made it. The detector's own bytes are compared: the encounter classifier
+// that ends a batch (and rewrites bytes 31 and 38 of every click) is left out.
 
 #include "support/fixture_builder.h"
 #include "support/run_cli.h"
@@ -49,9 +50,10 @@ TEST(DetectorRules, LiteralRulesMakeTheZB3FilesOfBeforeTheMendsAndEachFileSaysWh
         const std::vector<uint8_t> input = test::ReadBytes(zb1);
         ASSERT_EQ(input[292], ref.Generation);
 
-        ASSERT_EQ(
-            test::RunZeboCli("process " + test::ShellQuoted(zb1) + " --LiteralSonarRules").Status,
-            0);
+        ASSERT_EQ(test::RunZeboCli("process " + test::ShellQuoted(zb1) +
+                                   " --LiteralSonarRules --no-classifier")
+                      .Status,
+                  0);
         const std::vector<uint8_t> literal = test::ReadBytes(zb3);
         EXPECT_EQ(literal.size(), ref.LiteralZB3Bytes);
         EXPECT_EQ(Fnv1a64(literal), ref.LiteralZB3Hash);
@@ -60,7 +62,8 @@ TEST(DetectorRules, LiteralRulesMakeTheZB3FilesOfBeforeTheMendsAndEachFileSaysWh
 
         const std::string listing = d.File("species.txt");
         ASSERT_EQ(test::RunZeboCli("process " + test::ShellQuoted(zb1) +
-                                   " --ReportWhich Sp --nReportLinesEdit 50 --listing " +
+                                   " --no-classifier --ReportWhich Sp --nReportLinesEdit 50 "
+                                   "--listing " +
                                    test::ShellQuoted(listing))
                       .Status,
                   0);
