@@ -124,6 +124,6 @@ awk -F'\t' '
     for (i = 1; i <= c; i++) {
       k = order[i]; split(k, part, SUBSEP)
       printf "  %-10s %-8s %10d %7d %7.1f%% %9d %8d\n", part[1], part[2], n[k], found[k],
-        n[k] > 0 ? 100 * found[k] / n[k] : 0, coded[k], wrong[k]
+        (n[k] > 0 ? 100 * found[k] / n[k] : 0), coded[k], wrong[k]
     }
   }' "$work/encsums"

@@ -5,6 +5,8 @@
 #include "core/session/session.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/file_system.h"
+#include "core/slots/file_slots.h"
+#include "core/slots/record_reader.h"
 #include "support/fixture_builder.h"
 #include "support/recording_ui.h"
 
@@ -321,6 +323,41 @@ TEST_F(EncounterClassifierTest, TheUsersFiltersComeBackAfterTheRun) {
     EXPECT_FALSE(s.Filters.Box(fbIgnoreFilters));
     EXPECT_FALSE(s.BatchRunning);
     EXPECT_EQ(s.Export.SilentGapEdit, "2");
+}
+
+// The classified file's species become filter boxes when it opens, and the boxes select trains
+// by encounter species.
+TEST_F(EncounterClassifierTest, TheFilterSelectsTrainsByTheirEncounterSpecies) {
+    // An NBHF encounter, and later Lo trains that open none.
+    std::vector<TMinutePlan> plan = PositiveRun(5, 8);
+    plan.push_back({20, 2, 1});
+    WritePair(Path(), plan);
+    Classify({Path()});
+    ASSERT_TRUE(OpenFileIntoSlot(s, ui, Path(), 1));
+    int k = 0;
+    for (int e = 1; e <= 6; ++e)
+        if (s.Filters.LocalSp[static_cast<size_t>(e)].EncSpByte == 4) k = e;
+    ASSERT_GT(k, 0) << "NBHF is no filter box";
+    EXPECT_EQ(s.Filters.LocalSp[static_cast<size_t>(k)].LocalSpStr, "NBHF");
+    const auto delivered = [&] {
+        int n = 0;
+        SeekSlot(s, ui, 1, s.Fs[1].FirstLoggedMin, 0);
+        while (s.Fs[1].InPlay) {
+            ReadNext(s, ui, 1);
+            if (s.Fs[1].InPlay && s.Fs[1].NRtypeN < 128) ++n;
+        }
+        return n;
+    };
+    FilterBoxClick(s, ui, fbIgnoreFilters, true);
+    ASSERT_EQ(delivered(), 5 * 2 * 20);
+    FilterBoxClick(s, ui, fbIgnoreFilters, false);
+    FilterBoxClick(s, ui, EncounterSpeciesBox(k), true);
+    EXPECT_TRUE(s.Filters.EncSpInUse);
+    FilterBoxClick(s, ui, fbDoubtfulBox, true);
+    EXPECT_EQ(delivered(), 4 * 2 * 20);
+    FilterBoxClick(s, ui, EncounterSpeciesBox(k), false);
+    FilterBoxClick(s, ui, fbSpUnclassedBox, true);
+    EXPECT_EQ(delivered(), 2 * 20);
 }
 
 } // namespace
