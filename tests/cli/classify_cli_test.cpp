@@ -1,6 +1,7 @@
 // The encounter classifiers from the command line: at the end of `zebo-cli process`, and on
 // their own with `zebo-cli classify`, on a simulated deployment.
 
+#include "core/datafiles/click.h"
 #include "core/shell/file_system.h"
 
 #include "support/fixture_builder.h"
@@ -127,6 +128,78 @@ TEST_F(CliClassify, TheEightCycleLimitMovesTheFileAndFailuresExitOne) {
 
     EXPECT_EQ(test::RunZeboCli("classify " + test::ShellQuoted(lone) + " --classifier X").Status,
               2);
+}
+
+// A long ZB3/ZB1 pair: every half hour a porpoise encounter of four minutes.
+void WriteLongPair(const std::string& zb3Path, int minutes) {
+    test::TFixtureFile zb3(ftZB3), zb1(ftZB1);
+    zb3.FirstMinute(60'000'000);
+    zb1.FirstMinute(60'000'000);
+    int train = 4;
+    for (int m = 0; m < minutes; ++m) {
+        TMinuteRec rec;
+        rec.AngleN = 64;
+        zb3.Minute(rec);
+        zb1.Minute();
+        if (m % 30 >= 4) continue;
+        for (uint32_t t = 0; t < 2; ++t) {
+            train = train >= 127 ? 5 : train + 1;
+            for (uint32_t i = 0; i < 20; ++i) {
+                TZB3Click c;
+                c.Time = 100'000 + t * 3'000'000 + i * 2'000;
+                c.Ncyc = 8;
+                c.avF = 130;
+                c.EndFreq = 128;
+                c.MaxPk = 15;
+                c.NinTrain = 20;
+                c.tallModeF = 130;
+                c.avPRF = 100;
+                c.BandN = 1;
+                c.Qn = 3;
+                c.SpClass = zebo::spNBHF;
+                c.TrainNumber = static_cast<uint8_t>(train);
+                zb3.Click(c);
+                TZB1Click r;
+                r.Time = c.Time;
+                r.Ncyc = 8;
+                r.avF = 130;
+                r.EndFreq = 128;
+                r.MaxPk = 15;
+                zb1.Click(r);
+            }
+        }
+    }
+    zb3.End().Write(zb3Path);
+    zb1.End().Write(ChangeFileExt(zb3Path, ".ZB1"));
+}
+
+// A run killed at any moment leaves the file as it was or wholly classified, and the next run
+// finishes the job.
+TEST(CliClassifyKilled, AKillLeavesTheOldFileOrTheNewOne) {
+    test::TTempDir d;
+    const std::string zb3 = d.File("long.ZB3");
+    WriteLongPair(zb3, 10'000);
+    const std::vector<uint8_t> before = test::ReadBytes(zb3);
+    const std::string saved = d.File("saved.bin");
+    test::WriteBytes(saved, before);
+    ASSERT_EQ(test::RunZeboCli("classify " + test::ShellQuoted(zb3)).Status, 0);
+    const std::vector<uint8_t> after = test::ReadBytes(zb3);
+    ASSERT_NE(after, before);
+    int oldSeen = 0, newSeen = 0;
+    for (const char* delay : {"0.02", "0.1", "0.25"}) {
+        test::WriteBytes(zb3, before);
+        test::RunShell(std::string("timeout -s KILL ") + delay + " " + ZEBO_CLI_PATH +
+                       " classify " + test::ShellQuoted(zb3) + " >/dev/null 2>&1");
+        const std::vector<uint8_t> now = test::ReadBytes(zb3);
+        EXPECT_TRUE(now == before || now == after) << delay;
+        oldSeen += now == before;
+        newSeen += now == after;
+        ASSERT_EQ(test::RunZeboCli("classify " + test::ShellQuoted(zb3)).Status, 0);
+        EXPECT_EQ(test::ReadBytes(zb3), after) << delay;
+        EXPECT_FALSE(FileExists(d.File(".long.classifying.ZB3"))) << delay;
+    }
+    RecordProperty("KilledBeforeTheEnd", oldSeen);
+    RecordProperty("KilledAfterTheEnd", newSeen);
 }
 
 } // namespace

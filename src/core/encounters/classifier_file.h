@@ -30,11 +30,12 @@ struct TClassifierFileRun {
 void ClassifyZazada(TClassifierFileRun& r);
 void ClassifyVov1(TClassifierFileRun& r);
 
-// Re-reads `minute` of slot 2 and lets `change` alter each delivered click record in the
-// buffer (the record's bytes and the decoded slot); the changed bytes are written back. False
-// when a write failed.
-bool RewriteMinute(TSlotState& s, UserInterface& ui, int64_t minute,
-                   const std::function<void(uint8_t* record, const TFileRec& f)>& change);
+// Re-reads the minutes `from`..`to` of slot 2 and lets `change` alter each delivered click
+// record in the buffer (the record's bytes, the decoded slot and the record's minute); the
+// changed bytes are written back. False when a write failed.
+bool RewriteMinutes(
+    TSlotState& s, UserInterface& ui, int64_t from, int64_t to,
+    const std::function<void(uint8_t* record, const TFileRec& f, int64_t minute)>& change);
 
 // The ZB1 file gave no click for an encounter: the message, the Results line, and the file's
 // classification ends.

@@ -49,17 +49,22 @@ std::array<uint8_t, 20> ClassifierHeaderBytes(const std::string& classifier) {
     return b;
 }
 
-bool RewriteMinute(TSlotState& s, UserInterface& ui, int64_t minute,
-                   const std::function<void(uint8_t* record, const TFileRec& f)>& change) {
+bool RewriteMinutes(
+    TSlotState& s, UserInterface& ui, int64_t from, int64_t to,
+    const std::function<void(uint8_t* record, const TFileRec& f, int64_t minute)>& change) {
     TFileRec& f = s.Fs[2];
     s.WriteBack = true;
-    SeekSlot(s, ui, 2, minute, 0);
-    if (f.InPlay && f.NRtypeN == rcMinute && f.NrTime.Mn == minute) {
-        for (;;) {
-            ReadNext(s, ui, 2);
-            if (!f.InPlay || f.NRtypeN >= 128) break;
-            change(f.FBuf.data() + f.BufPosn - f.RecBytes, f);
+    SeekSlot(s, ui, 2, from, 0);
+    int64_t minute = f.InPlay ? f.NrTime.Mn : to + 1;
+    while (f.InPlay && minute <= to) {
+        ReadNext(s, ui, 2);
+        if (!f.InPlay) break;
+        if (f.NRtypeN == rcMinute) {
+            minute = f.NrTime.Mn;
+            continue;
         }
+        if (f.NRtypeN >= 128 || minute < from || minute > to) continue;
+        change(f.FBuf.data() + f.BufPosn - f.RecBytes, f, minute);
     }
     const bool ok = WriteBackBuffer(s, ui, 2) && !f.WriteBackFailed;
     s.WriteBack = false;

@@ -164,17 +164,14 @@ private:
     }
 
     void Write(uint8_t score) {
-        for (int64_t m = start_; m <= lastClickMin_; ++m) {
-            bool written = false;
-            const bool ok = RewriteMinute(s_, r_.ui, m, [&](uint8_t* rec, const TFileRec&) {
-                rec[zb3::kEncSpN] = kVov1Code;
-                rec[zb3::kEncScore] = score;
-                written = true;
-            });
-            if (!ok) {
-                r_.WriteFailed = true;
-                return;
-            }
+        const bool ok = RewriteMinutes(s_, r_.ui, start_, lastClickMin_,
+                                       [&](uint8_t* rec, const TFileRec&, int64_t) {
+                                           rec[zb3::kEncSpN] = kVov1Code;
+                                           rec[zb3::kEncScore] = score;
+                                       });
+        if (!ok) {
+            r_.WriteFailed = true;
+            return;
         }
         r_.AcceptedDPM += sums_.PositiveMinutes;
     }

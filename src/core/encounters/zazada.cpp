@@ -279,11 +279,11 @@ private:
         const auto score = static_cast<uint8_t>(d.WrittenScore);
         const bool everyClick = d.Class == TZazadaClass::BB || d.Class == TZazadaClass::BBposs;
         const bool nbhf = d.Class == TZazadaClass::NB || d.Class == TZazadaClass::NBposs;
-        for (int64_t m = start; m <= lastPositive_; ++m) {
-            const int slot = static_cast<int>(m - start_);
-            bool written = false;
-            const bool ok = RewriteMinute(s_, r_.ui, m, [&](uint8_t* rec, const TFileRec& f) {
+        int64_t lastAccepted = start - 1;
+        const bool ok = RewriteMinutes(
+            s_, r_.ui, start, lastPositive_, [&](uint8_t* rec, const TFileRec& f, int64_t m) {
                 const int cls = f.NRtypeN;
+                const int slot = static_cast<int>(m - start_);
                 bool take = false;
                 if (everyClick) {
                     take = true;
@@ -301,14 +301,13 @@ private:
                 if (!take) return;
                 rec[zb3::kEncSpN] = static_cast<uint8_t>(code);
                 rec[zb3::kEncScore] = score;
-                written = true;
+                // A minute with a written record counts as accepted (sonar codes do not count).
+                if ((everyClick || nbhf) && m != lastAccepted) {
+                    ++r_.AcceptedDPM;
+                    lastAccepted = m;
+                }
             });
-            if (!ok) {
-                r_.WriteFailed = true;
-                return;
-            }
-            if (written && (everyClick || nbhf)) ++r_.AcceptedDPM;
-        }
+        if (!ok) r_.WriteFailed = true;
     }
 
     void Reset() {

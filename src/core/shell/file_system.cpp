@@ -165,7 +165,11 @@ TIoStatus CopyPermissions(const std::string& from, const std::string& to) {
 }
 
 bool FileWritable(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0;
+    // A file without any write permission bit is read-only to this program even where the
+    // system would let the administrator write it.
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           ::access(path.c_str(), W_OK) == 0;
 }
 
 TIoStatus DeleteFile(const std::string& path) {

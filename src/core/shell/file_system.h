@@ -33,7 +33,8 @@ TIoStatus RenameFile(const std::string& from, const std::string& to);
 TIoStatus WriteWholeFile(const std::string& path, const std::string& bytes);
 // Gives `to` the permission bits of `from`.
 TIoStatus CopyPermissions(const std::string& from, const std::string& to);
-// Whether this process may write the file (false for a read-only file or one it cannot find).
+// Whether this process may write the file: false for a file without write permission bits
+// (even for the administrator), one it may not write, or one it cannot find.
 bool FileWritable(const std::string& path);
 // Removes a file; a file that does not exist is no error.
 TIoStatus DeleteFile(const std::string& path);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -234,6 +235,26 @@ TEST_F(EncounterClassifierTest, MissingFilesAreReportedAndNothingIsChanged) {
     EXPECT_EQ(lines[1], "POD.ZB3:   file  *.ZB1 not found");
     EXPECT_EQ(lines[2], "GONE.ZB3:   file  *.ZB1 not found");
     EXPECT_EQ(ReadBytes(Path()), before);
+}
+
+TEST_F(EncounterClassifierTest, ReadOnlyFilesAreRefused) {
+    WritePair(Path(), PositiveRun(5, 8));
+    std::filesystem::permissions(Path(), std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read);
+    const std::vector<uint8_t> before = ReadBytes(Path());
+    const TClassifierRun run = Classify({Path()});
+    ASSERT_EQ(run.Files.size(), 1u);
+    EXPECT_TRUE(run.Files[0].Failed);
+    EXPECT_EQ(ResultLines().back(), "POD.ZB3 is read-only: not classified");
+    EXPECT_EQ(ReadBytes(Path()), before);
+}
+
+// The share accepted is rounded half to even; a file without raw DPM has no share.
+TEST(ClassifierResultsLine, SharesAndEmptyFiles) {
+    EXPECT_EQ(ClassifierResultsLine("A.ZB3", 3, 8, 1), "A.ZB3\t3\t8\t1\t12");
+    EXPECT_EQ(ClassifierResultsLine("A.ZB3", 2, 8, 3), "A.ZB3\t2\t8\t3\t38");
+    EXPECT_EQ(ClassifierResultsLine("A.ZB3", 1, 3, 2), "A.ZB3\t1\t3\t2\t67");
+    EXPECT_EQ(ClassifierResultsLine("A.ZB3", 0, 0, 0), "A.ZB3\t0\t0\t0\t");
 }
 
 // A write that fails anywhere in the run (the copy, a record, the header, the sync or the
