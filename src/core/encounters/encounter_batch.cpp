@@ -162,7 +162,9 @@ bool ClassifyOneFile(TEncounterSession& s, UserInterface& ui, const TClassifierO
         DeleteFile(MapFileName(copy, ftZB3));
     };
     discard();
+    s.Encounters.ProgressLbl = "Clearing encounter species";
     if (const TIoStatus io = MakeClearedWorkingCopy(zb3, copy); !io.Ok()) {
+        s.ErrorsMemo.Add("IO error in clearing encounter classifications " + io.Text);
         discard();
         return refuse("IO error in encounter classifier " + io.Text + " (" +
                       FolderForMessages(copy) + ")");

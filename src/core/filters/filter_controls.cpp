@@ -216,6 +216,14 @@ void ToggleIgnoreFilters(TFilterState& s, UserInterface& ui) {
     ++s.Filters.RedrawRequests;
 }
 
+void CancelEncSpUse(TFilterState& s) {
+    TFilters& f = s.Filters;
+    f.EncSpInUse = false;
+    for (int k = 0; k <= 6; ++k) f.Checked[static_cast<size_t>(EncounterSpeciesBox(k))] = false;
+    f.Checked[fbAllQClass] = false;
+    RefreshFilterTexts(s);
+}
+
 void MarkedTrainLblClick(TFilterState& s, UserInterface& ui) {
     FilterBoxClick(s, ui, fbExcludeMarked, !s.Filters.Box(fbExcludeMarked));
 }

@@ -33,6 +33,8 @@ void FilterBoxClick(TFilterState& s, UserInterface& ui, TFilterBox b, bool check
 // F3 and F4.
 void ToggleAllQClass(TFilterState& s, UserInterface& ui);
 void ToggleIgnoreFilters(TFilterState& s, UserInterface& ui);
+// Leaves encounter-species filtering: the seven encounter species boxes and AllQClass unchecked.
+void CancelEncSpUse(TFilterState& s);
 // Clicking MarkedTrainLbl toggles ExcludeMarked.
 void MarkedTrainLblClick(TFilterState& s, UserInterface& ui);
 // Clicking VirtualClickLimitLbl steps the minute click limit 0, 1024, 4096, 65536, 0.

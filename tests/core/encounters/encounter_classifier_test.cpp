@@ -379,6 +379,14 @@ TEST_F(EncounterClassifierTest, TheFilterSelectsTrainsByTheirEncounterSpecies) {
     FilterBoxClick(s, ui, EncounterSpeciesBox(k), false);
     FilterBoxClick(s, ui, fbSpUnclassedBox, true);
     EXPECT_EQ(delivered(), 2 * 20);
+    // Leaving encounter species: the VESKA boxes select again (no species box is checked).
+    CancelEncSpUse(s);
+    EXPECT_FALSE(s.Filters.EncSpInUse);
+    EXPECT_FALSE(s.Filters.Box(fbSpUnclassedBox));
+    EXPECT_FALSE(s.Filters.Box(fbAllQClass));
+    EXPECT_EQ(delivered(), 0);
+    FilterBoxClick(s, ui, fbNBHFchk, true);
+    EXPECT_EQ(delivered(), 5 * 2 * 20);
 }
 
 } // namespace
