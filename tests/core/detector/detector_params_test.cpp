@@ -59,7 +59,7 @@ TEST(DetectorControls, EightCycleLimitAndCyclesBoxFollowEachOther) {
     c.Impose8cycLimit = true;
     c.Impose8cycLimitClick(ui);
     EXPECT_EQ(c.TdaNcycMinEdit, "9");
-    EXPECT_EQ(c.EncounterClassifierIndex, 1);
+    EXPECT_EQ(c.EncounterClassifierList, "Vov1");
     EXPECT_TRUE(ui.WasShown(
         "This will erase old ZB3 files. Move them to another directory to retain them."));
     c.TdaNcycMinEdit = "9";

@@ -100,7 +100,7 @@ void WritePair(const std::string& zb3Path, const std::vector<TMinutePlan>& plan)
 }
 
 // Positive minutes first..last, two trains each.
-std::vector<TMinutePlan> Run(int first, int last) {
+std::vector<TMinutePlan> PositiveRun(int first, int last) {
     std::vector<TMinutePlan> plan;
     for (int m = first; m <= last; ++m) plan.push_back({m, 2});
     return plan;
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(EncounterClassifierTest, ZazadaWritesCodesScoresAndHeaderAndIsRepeatable) {
-    WritePair(Path(), Run(5, 8));
+    WritePair(Path(), PositiveRun(5, 8));
     const TClassifierRun run = Classify({Path()});
     ASSERT_EQ(run.Files.size(), 1u);
     EXPECT_TRUE(run.Files[0].Classified) << run.Files[0].Problem;
@@ -176,9 +176,9 @@ TEST_F(EncounterClassifierTest, EncountersEndAtSilentGapsAndFillAtMostTheirMinut
     cases.push_back({{{5, 2}, {6, 2}, {9, 2}}, 2, 3});
     // Minute slots: 18 positive minutes fit one encounter; the 19th starts a second one; a
     // 25-minute run is classified whole, in two encounters.
-    cases.push_back({Run(5, 22), 1, 18});
-    cases.push_back({Run(5, 23), 2, 19});
-    cases.push_back({Run(5, 29), 2, 25});
+    cases.push_back({PositiveRun(5, 22), 1, 18});
+    cases.push_back({PositiveRun(5, 23), 2, 19});
+    cases.push_back({PositiveRun(5, 29), 2, 25});
     // Doubtful and low trains never open an encounter.
     cases.push_back({{{5, 2, 1}, {6, 2, 0}}, 0, 0});
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -202,7 +202,7 @@ TEST_F(EncounterClassifierTest, AFileWithoutPositiveMinutesGetsZerosAndTheHeader
 }
 
 TEST_F(EncounterClassifierTest, Vov1MarksPorpoiseEncountersWithCode142) {
-    WritePair(Path(), Run(5, 9));
+    WritePair(Path(), PositiveRun(5, 9));
     const TClassifierRun run = Classify({Path()}, kVov1);
     ASSERT_EQ(run.Files.size(), 1u);
     ASSERT_TRUE(run.Files[0].Classified) << run.Files[0].Problem;
@@ -220,7 +220,7 @@ TEST_F(EncounterClassifierTest, Vov1MarksPorpoiseEncountersWithCode142) {
 }
 
 TEST_F(EncounterClassifierTest, MissingFilesAreReportedAndNothingIsChanged) {
-    WritePair(Path(), Run(5, 8));
+    WritePair(Path(), PositiveRun(5, 8));
     DeleteFile(ChangeFileExt(Path(), ".ZB1"));
     const std::vector<uint8_t> before = ReadBytes(Path());
     const TClassifierRun run = Classify({Path(), Path("GONE.ZB3")});
@@ -237,11 +237,11 @@ TEST_F(EncounterClassifierTest, MissingFilesAreReportedAndNothingIsChanged) {
 // A write that fails anywhere in the run (the copy, a record, the header, the sync or the
 // rename) leaves the file as it was and no copy behind.
 TEST_F(EncounterClassifierTest, AFailedWriteLeavesTheFileWhole) {
-    WritePair(Path(), Run(5, 8));
+    WritePair(Path(), PositiveRun(5, 8));
     const std::vector<uint8_t> before = ReadBytes(Path());
     // How many writes a whole run makes.
     const std::string probe = Path("PROBE.ZB3");
-    WritePair(probe, Run(5, 8));
+    WritePair(probe, PositiveRun(5, 8));
     ClearFaults();
     Classify({probe});
     const int64_t writes = FaultOpCount(TFaultOp::Write);
@@ -271,8 +271,8 @@ public:
 };
 
 TEST_F(EncounterClassifierTest, StopEndsTheRunBetweenFiles) {
-    WritePair(Path("A.ZB3"), Run(5, 8));
-    WritePair(Path("B.ZB3"), Run(5, 8));
+    WritePair(Path("A.ZB3"), PositiveRun(5, 8));
+    WritePair(Path("B.ZB3"), PositiveRun(5, 8));
     const std::vector<uint8_t> b = ReadBytes(Path("B.ZB3"));
     StopAfterFirstFileUi stopUi;
     TClassifierOptions o;
@@ -287,7 +287,7 @@ TEST_F(EncounterClassifierTest, StopEndsTheRunBetweenFiles) {
 }
 
 TEST_F(EncounterClassifierTest, LeftoversOfAKilledRunAreRemovedAndTheEightCycleNameIsUsed) {
-    WritePair(Path(), Run(5, 8));
+    WritePair(Path(), PositiveRun(5, 8));
     WriteBytes(ClassifierWorkingCopyName(Path()), {1, 2, 3});
     WriteBytes(EightCycleName(Path()), {1, 2, 3});
     TClassifierOptions o;
@@ -303,7 +303,7 @@ TEST_F(EncounterClassifierTest, LeftoversOfAKilledRunAreRemovedAndTheEightCycleN
 
 TEST_F(EncounterClassifierTest, TheUsersFiltersComeBackAfterTheRun) {
     FilterBoxClick(s, ui, fbDoubtfulBox, true);
-    WritePair(Path(), Run(5, 8));
+    WritePair(Path(), PositiveRun(5, 8));
     Classify({Path()});
     EXPECT_TRUE(s.Filters.Box(fbDoubtfulBox));
     EXPECT_FALSE(s.Filters.Box(fbIgnoreFilters));
