@@ -8,11 +8,14 @@
 #include "gui/shell/main_window.h"
 
 #include "core/detector/detector_params.h"
+#include "core/encounters/encounter_controls.h"
 #include "core/session/session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QtTest>
 
@@ -30,6 +33,11 @@ void Type(QLineEdit* e, const QString& text) {
 // A click on a box's tick, where the user clicks it.
 void Click(QAbstractButton* b) {
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+// A click on a row of a list, where the row is drawn.
+void ClickRow(QListWidget* l, int row) {
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
 }
 
 } // namespace
@@ -76,7 +84,8 @@ private slots:
             const QString name = QString::fromStdString(n);
             QCOMPARE(w_->findChildren<QWidget*>(name).size(), 1);
             const QString page = pageOf(name);
-            if (n == "Impose8cycLimit")
+            if (n == "Impose8cycLimit" || n == "EncounterClassifierList" || n == "EncShowScoring" ||
+                n == "ShowClassifierGraphs")
                 QCOMPARE(page, QStringLiteral("TrainsPage"));
             else if (n.rfind("Tda", 0) == 0 || n.rfind("TDA", 0) == 0 || n == "EnforceNBHFband" ||
                      n.rfind("ForcedBand", 0) == 0 || n == "ClassifyAllCetAsNN")
@@ -103,6 +112,57 @@ private slots:
                  QStringLiteral("put all cet trains in 'dolphins'"));
         QCOMPARE(Box("Impose8cycLimit")->text(),
                  QStringLiteral("exclude clicks of 8cycles or less"));
+        QCOMPARE(Box("ShowClassifierGraphs")->text(), QStringLiteral("show frequency graphs"));
+        QCOMPARE(Box("EncShowScoring")->text(), QStringLiteral("EncShowScoring"));
+        // The classifier list holds the two descriptions under its label, and none is chosen.
+        auto* list = Shown<QListWidget>("EncounterClassifierList");
+        QVERIFY(list);
+        const auto& items = zebo::EncounterClassifierItems();
+        QCOMPARE(list->count(), static_cast<int>(items.size()));
+        for (int i = 0; i < list->count(); ++i)
+            QCOMPARE(list->item(i)->text(), QString::fromStdString(items[static_cast<size_t>(i)]));
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(C().EncounterClassifierList.empty());
+        bool labelled = false;
+        for (QLabel* l : list->parentWidget()->findChildren<QLabel*>())
+            labelled = labelled || l->text() == QStringLiteral("Select an encounter classifier:");
+        QVERIFY(labelled);
+    }
+
+    void theClassifierListNamesTheRunButton() {
+        auto* list = Shown<QListWidget>("EncounterClassifierList");
+        auto* run = Shown<QPushButton>("RunEncounterClassifierBtn");
+        QVERIFY(list && run);
+        // Each row in turn, then the first again: the name is the item's text up to its ":".
+        const std::pair<int, const char*> clicks[] = {{1, "Vov1"}, {0, "ZAZADA"}, {1, "Vov1"}};
+        for (const auto& [row, name] : clicks) {
+            ClickRow(list, row);
+            QCOMPARE(C().EncounterClassifierList, std::string(name));
+            QCOMPARE(run->text(), QStringLiteral("2.       Run:      ") + QLatin1String(name));
+            QCOMPARE(list->currentRow(), row);
+        }
+        // The keys choose as the pointer does.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(C().EncounterClassifierList, std::string("ZAZADA"));
+        QCOMPARE(run->text(), QStringLiteral("2.       Run:      ZAZADA"));
+    }
+
+    void theScoringBoxIsTheAdministrators() {
+        QCheckBox* scoring = Box("EncShowScoring");
+        QVERIFY(!scoring->isVisible());
+        // Administrator mode shows it ticked, and leaving it hides and clears it.
+        w_->AdminChange();
+        QVERIFY(scoring->isVisible());
+        QVERIFY(scoring->isChecked());
+        QVERIFY(C().EncShowScoring);
+        Click(scoring);
+        QVERIFY(!C().EncShowScoring);
+        Click(scoring);
+        QVERIFY(C().EncShowScoring);
+        w_->AdminChange();
+        QVERIFY(!scoring->isVisible());
+        QVERIFY(!C().EncShowScoring);
     }
 
     void editsAndClicksReachTheDetector() {
@@ -162,7 +222,11 @@ private slots:
         QVERIFY2(script.Done(), qPrintable(script.Describe()));
         QVERIFY(C().Impose8cycLimit);
         QCOMPARE(Edit("TdaNcycMinEdit")->text(), QStringLiteral("9"));
-        QCOMPARE(C().EncounterClassifierIndex, 1);
+        // The porpoise classifier is chosen, and the list and the run button show it.
+        QCOMPARE(C().EncounterClassifierList, std::string("Vov1"));
+        QCOMPARE(Shown<QListWidget>("EncounterClassifierList")->currentRow(), 1);
+        QCOMPARE(Shown<QPushButton>("RunEncounterClassifierBtn")->text(),
+                 QStringLiteral("2.       Run:      Vov1"));
         // Another cycles minimum lifts the limit, keeping what was typed.
         Type(Edit("TdaNcycMinEdit"), QStringLiteral("6"));
         QVERIFY(!Box("Impose8cycLimit")->isChecked());

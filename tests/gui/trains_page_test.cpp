@@ -132,9 +132,18 @@ private slots:
         QVERIFY(!p.Outcomes()[0].Failed);
         QCOMPARE(p.Outcomes()[0].ZB3Path, zb3);
         const auto& results = w_->session().DataMemo().Lines();
-        QCOMPARE(results.size(), size_t{2}); // "summaries in Results" is ticked in user mode
+        // "summaries in Results" is ticked in user mode; the encounter classifier follows the
+        // batch with its own table.
+        QCOMPARE(results.size(), size_t{4});
         QVERIFY(results[0].rfind("file\tstart\tend\tdays", 0) == 0);
         QVERIFY(results[1].rfind("deploy.ZB3\t", 0) == 0);
+        QVERIFY(results[2].rfind("File\tN of encounters\t", 0) == 0);
+        QVERIFY(results[2].ends_with("Encounter classifier:  ZAZADA"));
+        QVERIFY(results[3].rfind("deploy.ZB3\t", 0) == 0);
+        const std::vector<uint8_t> zb3Bytes = zebo::test::ReadBytes(zb3);
+        QVERIFY(zb3Bytes.size() > 460);
+        QCOMPARE(std::string(zb3Bytes.begin() + 448, zb3Bytes.begin() + 454),
+                 std::string("ZAZADA"));
         QCOMPARE(Text("ProgressLbl"),
                  QStringLiteral("VESKA classification completed. Summary on Results page"));
         QVERIFY(Text("BigLbl").contains(QStringLiteral(" to ")));

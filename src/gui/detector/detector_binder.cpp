@@ -1,9 +1,11 @@
 #include "detector_binder.h"
 
+#include "gui/encounters/classifier_widgets.h"
 #include "gui/shell/controls.h"
 #include "gui/shell/gui_user_interface.h"
 #include "gui/shell/main_window.h"
 
+#include "core/encounters/encounter_controls.h"
 #include "core/filters/filter_set.h"
 #include "core/session/session.h"
 
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalBlocker>
 
 namespace zebo::gui {
@@ -79,6 +82,16 @@ void TDetectorBinder::Bind(QWidget* root) {
             reportWhich_.append(g);
             connect(g, &QButtonGroup::idClicked, this, &TDetectorBinder::ReportWhichClick);
         }
+    for (auto* l : root->findChildren<QListWidget*>(QStringLiteral("EncounterClassifierList")))
+        if (ClaimForBinding(l)) {
+            classifierLists_.append(l);
+            // A click, also on the row already chosen, and a choice made with the keys.
+            connect(l, &QListWidget::itemClicked, this, [this, l](QListWidgetItem* item) {
+                EncounterClassifierListClick(l->row(item));
+            });
+            connect(l, &QListWidget::currentRowChanged, this,
+                    &TDetectorBinder::EncounterClassifierListClick);
+        }
 }
 
 bool TDetectorBinder::eventFilter(QObject* watched, QEvent* event) {
@@ -142,6 +155,17 @@ void TDetectorBinder::ReportWhichClick(int id) {
     });
 }
 
+void TDetectorBinder::EncounterClassifierListClick(int row) {
+    const auto& items = EncounterClassifierItems();
+    if (row < 0 || row >= static_cast<int>(items.size())) return;
+    Run([&](C& c, UserInterface&) {
+        c.EncounterClassifierList = ClassifierNameOfItem(items[static_cast<size_t>(row)]);
+    });
+    classifierCaptioned_ = Controls.EncounterClassifierList;
+    SetControlCaption(&window_, "RunEncounterClassifierBtn",
+                      RunClassifierCaption(classifierCaptioned_));
+}
+
 void TDetectorBinder::GiveSharedBoxesToFilters() {
     window_.session().Filters.TdaSPLminEditText = Controls.TdaSPLminEdit;
 }
@@ -185,6 +209,24 @@ void TDetectorBinder::ShowControls() {
             const QSignalBlocker block(b);
             b->setChecked(true);
         }
+    }
+    // The list shows the chosen classifier (the 8-cycle limit chooses one too), and the run
+    // button names it once it changes; none is chosen at first.
+    int row = -1;
+    const auto& items = EncounterClassifierItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (ClassifierNameOfItem(items[i]) == Controls.EncounterClassifierList)
+            row = static_cast<int>(i);
+    for (const QPointer<QListWidget>& l : classifierLists_) {
+        if (!l || l->currentRow() == row) continue;
+        const QSignalBlocker block(l);
+        l->setCurrentRow(row);
+        if (row < 0) l->clearSelection();
+    }
+    if (Controls.EncounterClassifierList != classifierCaptioned_ && row >= 0) {
+        classifierCaptioned_ = Controls.EncounterClassifierList;
+        SetControlCaption(&window_, "RunEncounterClassifierBtn",
+                          RunClassifierCaption(classifierCaptioned_));
     }
 }
 

@@ -15,6 +15,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
+class QListWidget;
 
 namespace zebo::gui {
 
@@ -48,6 +49,8 @@ public:
     void BoxClick(bool TDetectorControls::*member);
     void SetNormalSensitivityForTDAlblClick();
     void ReportWhichClick(int id);
+    // The classifier of the list's row becomes the chosen one, and the run button names it.
+    void EncounterClassifierListClick(int row);
 
     // The filter set has handled a change: the detector takes the shared boxes from it.
     void TakeSharedBoxesFromFilters();
@@ -74,6 +77,9 @@ private:
     std::vector<TBoundEdit> edits_;
     std::vector<TBoundBox> boxes_;
     QList<QPointer<QButtonGroup>> reportWhich_;
+    QList<QPointer<QListWidget>> classifierLists_;
+    // The classifier the run button's caption last named.
+    std::string classifierCaptioned_;
     bool running_ = false;
 };
 

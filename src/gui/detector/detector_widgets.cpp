@@ -52,6 +52,8 @@ const std::vector<TDetectorBox> kBoxes = {
     {"RetainZB2", &C::RetainZB2},
     {"UseZB2", &C::UseZB2},
     {"LiteralSonarRules", &C::LiteralSonarRules},
+    {"EncShowScoring", &C::EncShowScoring},
+    {"ShowClassifierGraphs", &C::ShowClassifierGraphs},
 };
 
 std::string DefaultText(std::string C::*member) {

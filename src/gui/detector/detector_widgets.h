@@ -30,7 +30,8 @@ const std::vector<TDetectorBox>& DetectorBoxes();
 QWidget* NewViewPlusDetectorControls(QWidget* parent);
 // "Navigation": the band analysis and tracking limits, the search boxes and the listings.
 QWidget* NewNavigationDetectorControls(QWidget* parent);
-// "Trains": the 8-cycle limit.
+// "Trains": the 8-cycle limit. (The encounter classifier's controls beside it are made by
+// NewEncounterClassifierControls.)
 QWidget* NewTrainsDetectorControls(QWidget* parent);
 
 } // namespace zebo::gui

@@ -2,17 +2,20 @@
 
 #include "detector_widgets.h"
 
+#include "gui/encounters/classifier_widgets.h"
 #include "gui/shell/controls.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/memo_view.h"
 
 #include "core/session/session.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -57,6 +60,17 @@ QWidget* TTrainsPage::NewCommandColumn() {
         QFontMetrics(bold).horizontalAdvance(FindTrainsInBatchBtn->text()) + 28);
     v->addWidget(FindTrainsInBatchBtn);
     v->addWidget(NewTrainsDetectorControls(col), 0, Qt::AlignLeft);
+    QWidget* classifier = NewEncounterClassifierControls(col);
+    EncounterClassifierList =
+        classifier->findChild<QListWidget*>(QStringLiteral("EncounterClassifierList"));
+    RunEncounterClassifierBtn =
+        classifier->findChild<QPushButton*>(QStringLiteral("RunEncounterClassifierBtn"));
+    ShowClassifierGraphs =
+        classifier->findChild<QCheckBox*>(QStringLiteral("ShowClassifierGraphs"));
+    EncShowScoring = classifier->findChild<QCheckBox*>(QStringLiteral("EncShowScoring"));
+    // The scoring list is the administrator's.
+    EncShowScoring->setVisible(session().AdminMode);
+    v->addWidget(classifier, 0, Qt::AlignLeft);
 
     auto* zb2 = new QGroupBox(tr("ZB2 files"), col);
     zb2->setObjectName(QStringLiteral("ZB2Commands"));
@@ -84,6 +98,8 @@ QWidget* TTrainsPage::NewCommandColumn() {
             [this] { FindTrainsInBatchBtnClick(TBatchKind::BatchProcessZB2); });
     connect(ZB2Btn, &QPushButton::clicked, this, &TTrainsPage::ZB2BtnClick);
     connect(ProcessZB2fileBtn, &QPushButton::clicked, this, &TTrainsPage::ProcessZB2fileBtnClick);
+    connect(RunEncounterClassifierBtn, &QPushButton::clicked, this,
+            &TTrainsPage::RunEncounterClassifierBtnClick);
     return col;
 }
 
@@ -152,6 +168,7 @@ QWidget* TTrainsPage::NewReportColumn() {
 void TTrainsPage::AdminChanged(bool on) {
     if (QWidget* admin = findChild<QWidget*>(QStringLiteral("TrainFinderAdminLabels")))
         admin->setVisible(on);
+    EncShowScoring->setVisible(on);
 }
 
 } // namespace zebo::gui

@@ -3,10 +3,13 @@
 #include "gui/shell/page.h"
 
 #include "core/detector/detector_batch.h"
+#include "core/encounters/encounter_classifier.h"
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace zebo::gui {
@@ -17,6 +20,9 @@ class TMemoView;
 // of slot 1, the trains of the ZB2 file in slot 1) run through core's TDetectorBatch on the
 // window's slots, with progress in the frame and STOP; the page shows the job's labels while it
 // runs and the file's summary afterwards. The detector's boxes live in TDetectorBinder.
+//
+// The encounter classifier runs from here too (trains_classifier.cpp), by its button and at the
+// end of the detector's batch, with the frequency graphs drawn over the display.
 class TTrainsPage : public TPage {
     Q_OBJECT
 public:
@@ -27,12 +33,17 @@ public:
     void ProcessZB2fileBtnClick();
     void CopyReport1BtnClick();
     void CopyReport2BtnClick();
+    void RunEncounterClassifierBtnClick();
 
     // What the last job reported.
     const TDetectorBatchState& State() const { return state_; }
     const std::vector<TFileOutcome>& Outcomes() const { return outcomes_; }
 
+    // The encounter graphs drawn over the display by the last classifier run.
+    int GraphsShown() const { return graphsShown_; }
+
     void AdminChanged(bool on) override;
+    void StopPressed() override;
 
     QLabel* TDAversionLbl;
     QLabel* ErrorEstimatorLbl;
@@ -59,6 +70,11 @@ public:
     TMemoView* ReportMemo2;
     QPushButton* CopyReport1Btn;
     QPushButton* CopyReport2Btn;
+    // The encounter classifier.
+    QListWidget* EncounterClassifierList;
+    QPushButton* RunEncounterClassifierBtn;
+    QCheckBox* ShowClassifierGraphs;
+    QCheckBox* EncShowScoring;
 
 private:
     QWidget* NewCommandColumn();
@@ -70,12 +86,24 @@ private:
     // Shows what the running (or last) job has put into its state; `always` at the end.
     void ShowState(const TDetectorBatchState& s, bool always);
     void CopyReport(TMemoView* memo, QPushButton* button);
+    // What a classifier run is told: the Trains page's controls, and the graphs' drawing.
+    TClassifierOptions ClassifierOptions();
+    // Shows what the classifier's state says (labels, navigation, the page control, the
+    // clipboard and the Trains page); while it runs only what changed, `always` at the end.
+    void ShowEncounterState(bool always);
+    // Draws one encounter's graphs over the display, then waits two seconds or until STOP.
+    void ShowClassifierGraph(const std::string& shortName, const TZazadaSums& sums);
 
     TDetectorBatchState state_;
     TDetectorBatchState shown_;
     std::vector<TFileOutcome> outcomes_;
     const zebo::TDetectorBatch* running_ = nullptr;
     bool waitCursor_ = false;
+    TEncounterState encounterShown_;
+    bool classifierRunning_ = false;
+    bool graphWaiting_ = false;
+    bool displayDrawnOver_ = false;
+    int graphsShown_ = 0;
 };
 
 } // namespace zebo::gui

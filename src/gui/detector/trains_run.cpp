@@ -45,7 +45,7 @@ void TTrainsPage::ProcessZB2fileBtnClick() {
 
 void TTrainsPage::RunJob(const std::function<void(zebo::TDetectorBatch&)>& job) {
     TF& w = Window();
-    if (running_ || session().BatchRunning || w.JobRunning()) return;
+    if (running_ || classifierRunning_ || session().BatchRunning || w.JobRunning()) return;
     shown_ = TDetectorBatchState{};
     bool ran = false;
     // The job opens and closes files as the Files page's commands do, so it runs as one of
@@ -54,8 +54,14 @@ void TTrainsPage::RunJob(const std::function<void(zebo::TDetectorBatch&)>& job) 
         ran = true;
         TWatchedUi ui(fileUi, [this] {
             if (running_) ShowState(running_->State(), false);
+            if (session().Encounters.Running) ShowEncounterState(false);
         });
         TSlotDetectorFiles detectorFiles(s, ui);
+        // The batch ends with the encounter classifier chosen on the page.
+        detectorFiles.EncounterClassifier = [&](const std::vector<std::string>& zb3Paths) {
+            graphsShown_ = 0;
+            RunClassifierAfterDetectorBatch(s, ui, ClassifierOptions(), zb3Paths);
+        };
         zebo::TDetectorBatch page(s, ui, w.DetectorBinder->Controls, detectorFiles);
         running_ = &page;
         job(page);
@@ -71,6 +77,8 @@ void TTrainsPage::RunJob(const std::function<void(zebo::TDetectorBatch&)>& job) 
         fc.ClickCountLbl = st.ClickCountLbl->text().toStdString();
     });
     if (!ran) return;
+    // What the classifier changed comes back first; the batch's own end shows last.
+    ShowEncounterState(false);
     ShowState(state_, true);
 }
 

@@ -259,6 +259,12 @@ void TDisplayArea::PlaceControls() {
     FrontBar->setVisible(session_.OpenFileCount > 0 && f.Width > 0);
 }
 
+void TDisplayArea::DrawOver(const std::function<void(TCanvas&)>& draw) {
+    draw(canvas_);
+    canvas_.End();
+    repaint();
+}
+
 void TDisplayArea::paintEvent(QPaintEvent*) {
     canvas_.End();
     QPainter p(this);

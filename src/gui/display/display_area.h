@@ -55,6 +55,10 @@ public:
     void PlaceControls();
 
     const QImage& BackBuffer() const { return canvas_.Image(); }
+    // Draws over what the display shows (a job's graph), through the display's canvas in the
+    // main window's client coordinates, and shows it at once. The display is drawn again from
+    // its files at the next redraw.
+    void DrawOver(const std::function<void(TCanvas&)>& draw);
     Session& session() const { return session_; }
 
     QMenu* ZoomMenu;
