@@ -27,6 +27,29 @@ struct TClassifierFileRun {
     bool WriteFailed = false; // a record could not be written into the copy
 };
 
+// The read of slot 2 that both classifiers make: once in time order from the file's first
+// minute, each click, minute record and the end to the handlers, with progress and the stop
+// check; it ends early when a record could not be written or the ZB1 file was short.
+class TEncounterScan {
+public:
+    explicit TEncounterScan(TClassifierFileRun& r);
+    virtual ~TEncounterScan() = default;
+    TEncounterScan(const TEncounterScan&) = delete;
+    TEncounterScan& operator=(const TEncounterScan&) = delete;
+    void Run();
+
+protected:
+    virtual void OnClick(int cls) = 0;
+    virtual void OnMinute(int64_t minute) = 0; // sets cur_
+    virtual void OnEnd() = 0;
+
+    TClassifierFileRun& r_;
+    TSlotState& s_;
+    TFileRec& f3_;    // slot 2, the ZB3 working copy
+    TFileRec& f1_;    // slot 1, the ZB1 file
+    int64_t cur_ = 0; // the minute being read
+};
+
 void ClassifyZazada(TClassifierFileRun& r);
 void ClassifyVov1(TClassifierFileRun& r);
 

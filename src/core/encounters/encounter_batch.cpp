@@ -71,6 +71,36 @@ bool RewriteMinutes(
     return ok;
 }
 
+TEncounterScan::TEncounterScan(TClassifierFileRun& r)
+    : r_(r), s_(r.s), f3_(r.s.Fs[2]), f1_(r.s.Fs[1]) {}
+
+void TEncounterScan::Run() {
+    const int64_t first = f3_.FirstLoggedMin, last = f3_.LastLoggedMin;
+    const int64_t step = std::max<int64_t>((last - first) / 360, 1);
+    int64_t nextProgress = first + step;
+    r_.ui.ProgressStart("Classifying encounters in " + r_.ShortName, last, first);
+    SeekSlot(s_, r_.ui, 2, first, 0);
+    cur_ = f3_.NrTime.Mn;
+    while (f3_.InPlay && !r_.ShortZB1 && !r_.WriteFailed) {
+        ReadNext(s_, r_.ui, 2);
+        const int cls = f3_.InPlay ? f3_.NRtypeN : rcEnd;
+        if (cls < 128) {
+            OnClick(cls);
+        } else if (cls == rcMinute) {
+            OnMinute(f3_.NrTime.Mn);
+            if (cur_ >= nextProgress) {
+                r_.ui.ProgressStep(cur_);
+                PollStopWithinFile(r_);
+                nextProgress = cur_ + step;
+            }
+        } else if (cls == rcEnd) {
+            OnEnd();
+            break;
+        }
+    }
+    r_.ui.ProgressEnd("");
+}
+
 void ReportShortZB1(TClassifierFileRun& r) {
     const std::string text = r.ShortName + ": the ZB3 file may be longer than the ZB1 file. "
                                            "Encounter classification may end early";

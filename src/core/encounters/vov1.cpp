@@ -22,44 +22,20 @@ int CellOf(int slot, int32_t tick) {
 
 // One file's scan for the porpoise classifier: encounters of clicks in bands without sonar
 // risk, each completed from the ZB1 file when it ends, scored and, when accepted, written.
-class TVov1Scan {
+class TVov1Scan : public TEncounterScan {
 public:
-    explicit TVov1Scan(TClassifierFileRun& r) : r_(r), s_(r.s), f3_(r.s.Fs[2]), f1_(r.s.Fs[1]) {}
-
-    void Run() {
-        const int64_t first = f3_.FirstLoggedMin, last = f3_.LastLoggedMin;
-        const int64_t step = std::max<int64_t>((last - first) / 360, 1);
-        int64_t nextProgress = first + step;
-        r_.ui.ProgressStart("Classifying encounters in " + r_.ShortName, last, first);
-        SeekSlot(s_, r_.ui, 2, first, 0);
-        cur_ = f3_.NrTime.Mn;
-        while (f3_.InPlay && !r_.ShortZB1 && !r_.WriteFailed) {
-            ReadNext(s_, r_.ui, 2);
-            const int cls = f3_.InPlay ? f3_.NRtypeN : rcEnd;
-            if (cls < 128) {
-                OnClick(cls);
-            } else if (cls == rcMinute) {
-                OnMinute(f3_.NrTime.Mn);
-                if (cur_ >= nextProgress) {
-                    r_.ui.ProgressStep(cur_);
-                    PollStopWithinFile(r_);
-                    nextProgress = cur_ + step;
-                }
-            } else if (cls == rcEnd) {
-                if (open_) {
-                    if (minutePositive_) ++sums_.PositiveMinutes;
-                    if (sums_.Clicks >= 1) EndEncounter();
-                }
-                break;
-            }
-        }
-        r_.ui.ProgressEnd("");
-    }
+    explicit TVov1Scan(TClassifierFileRun& r) : TEncounterScan(r) {}
 
 private:
+    void OnEnd() override {
+        if (!open_) return;
+        if (minutePositive_) ++sums_.PositiveMinutes;
+        if (sums_.Clicks >= 1) EndEncounter();
+    }
+
     int MinuteUnits() const { return f3_.MinTruncated ? f3_.LastClkTimeInMin : kCells; }
 
-    void OnClick(int cls) {
+    void OnClick(int cls) override {
         const tClk& c = f3_.NrClk;
         const int band = c.BandN;
         const int risk =
@@ -96,7 +72,7 @@ private:
             map_.set(static_cast<size_t>(CellOf(slot, f3_.NrTime.FiveMuSec)));
     }
 
-    void OnMinute(int64_t minute) {
+    void OnMinute(int64_t minute) override {
         if (open_) {
             if (minutePositive_) ++sums_.PositiveMinutes;
             if (minute - lastClickMin_ > r_.SilentGap) {
@@ -176,15 +152,10 @@ private:
         r_.AcceptedDPM += sums_.PositiveMinutes;
     }
 
-    TClassifierFileRun& r_;
-    TSlotState& s_;
-    TFileRec& f3_;
-    TFileRec& f1_;
     TVov1Sums sums_;
     std::bitset<kMapCells> map_;
     bool open_ = false;
     bool minutePositive_ = false;
-    int64_t cur_ = 0;
     int64_t start_ = 0;
     int64_t lastClickMin_ = 0;
     int64_t previousTick_ = 0;

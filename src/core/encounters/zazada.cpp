@@ -23,36 +23,9 @@ int CellOf(int slot, int32_t tick) {
 
 // One file's scan: the ZB3 working copy in slot 2 is read once in time order; each encounter,
 // when it ends, is completed from the ZB1 file in slot 1, decided, and written into its minutes.
-class TZazadaScan {
+class TZazadaScan : public TEncounterScan {
 public:
-    explicit TZazadaScan(TClassifierFileRun& r) : r_(r), s_(r.s), f3_(r.s.Fs[2]), f1_(r.s.Fs[1]) {}
-
-    void Run() {
-        const int64_t first = f3_.FirstLoggedMin, last = f3_.LastLoggedMin;
-        const int64_t step = std::max<int64_t>((last - first) / 360, 1);
-        int64_t nextProgress = first + step;
-        r_.ui.ProgressStart("Classifying encounters in " + r_.ShortName, last, first);
-        SeekSlot(s_, r_.ui, 2, first, 0);
-        cur_ = f3_.NrTime.Mn;
-        while (f3_.InPlay && !r_.ShortZB1 && !r_.WriteFailed) {
-            ReadNext(s_, r_.ui, 2);
-            const int cls = f3_.InPlay ? f3_.NRtypeN : rcEnd;
-            if (cls < 128) {
-                OnClick(cls);
-            } else if (cls == rcMinute) {
-                OnMinute(f3_.NrTime.Mn);
-                if (cur_ >= nextProgress) {
-                    r_.ui.ProgressStep(cur_);
-                    PollStopWithinFile(r_);
-                    nextProgress = cur_ + step;
-                }
-            } else if (cls == rcEnd) {
-                OnEnd();
-                break;
-            }
-        }
-        r_.ui.ProgressEnd("");
-    }
+    explicit TZazadaScan(TClassifierFileRun& r) : TEncounterScan(r) {}
 
 private:
     void Open() {
@@ -77,7 +50,7 @@ private:
         segmentOpen_ = false;
     }
 
-    void OnClick(int cls) {
+    void OnClick(int cls) override {
         const tClk& c = f3_.NrClk;
         if (!open_ && c.Qn >= 2) Open();
         if (!open_ || !zb3::IsTrainClass(cls)) return;
@@ -164,7 +137,7 @@ private:
     }
 
     // A minute record: the minute before it is over.
-    void OnMinute(int64_t minute) {
+    void OnMinute(int64_t minute) override {
         if (!open_) {
             cur_ = minute;
             minutePositive_ = false;
@@ -194,7 +167,7 @@ private:
         }
     }
 
-    void OnEnd() {
+    void OnEnd() override {
         if (!open_) return;
         CloseTrainSegment();
         if (minutePositive_) {
@@ -321,17 +294,12 @@ private:
         previousTrain_ = 0;
     }
 
-    TClassifierFileRun& r_;
-    TSlotState& s_;
-    TFileRec& f3_;
-    TFileRec& f1_;
     TZazadaSums sums_;
     std::bitset<kMapCells> nbhfMap_;
     std::array<int, kEncounterMinuteSlots * kTrainNumbers> trainKHzSum_{};
     std::array<int, kEncounterMinuteSlots * kTrainNumbers> trainKHzCount_{};
     bool open_ = false;
     bool minutePositive_ = false;
-    int64_t cur_ = 0;
     int64_t start_ = 0;
     int64_t lastPositive_ = 0;
     int previousTrain_ = 0;

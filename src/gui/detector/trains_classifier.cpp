@@ -62,13 +62,7 @@ void TTrainsPage::RunEncounterClassifierBtnClick() {
         classifierRunning_ = true;
         TWatchedUi ui(fileUi, [this] { ShowEncounterState(false); });
         zebo::RunEncounterClassifierBtnClick(s, ui, ClassifierOptions());
-        // The frame's labels stay as the run left them when the Files page shows its own.
-        TFileControls& fc = s.FileControls;
-        const TStatusPanel& st = w.StatusPanel();
-        fc.ProgressLbl = st.ProgressLbl->text().toStdString();
-        fc.DataPosnLbl = st.DataPosnLbl->text().toStdString();
-        fc.ShowAsLbl = st.ShowAsLbl->text().toStdString();
-        fc.ClickCountLbl = st.ClickCountLbl->text().toStdString();
+        KeepStatusLabels(s.FileControls);
     });
     if (!ran) return;
     ShowEncounterState(true);

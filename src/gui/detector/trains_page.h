@@ -85,6 +85,8 @@ private:
     void RunJob(const std::function<void(zebo::TDetectorBatch&)>& job);
     // Shows what the running (or last) job has put into its state; `always` at the end.
     void ShowState(const TDetectorBatchState& s, bool always);
+    // Keeps the status panel's labels in the file controls after a job.
+    void KeepStatusLabels(zebo::TFileControls& fc);
     void CopyReport(TMemoView* memo, QPushButton* button);
     // What a classifier run is told: the Trains page's controls, and the graphs' drawing.
     TClassifierOptions ClassifierOptions();

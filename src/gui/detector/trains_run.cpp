@@ -68,18 +68,21 @@ void TTrainsPage::RunJob(const std::function<void(zebo::TDetectorBatch&)>& job) 
         running_ = nullptr;
         state_ = page.State();
         outcomes_ = page.Outcomes();
-        // The frame's labels stay as the job left them when the Files page shows its own.
-        TFileControls& fc = s.FileControls;
-        const TStatusPanel& st = w.StatusPanel();
-        fc.ProgressLbl = st.ProgressLbl->text().toStdString();
-        fc.DataPosnLbl = st.DataPosnLbl->text().toStdString();
-        fc.ShowAsLbl = st.ShowAsLbl->text().toStdString();
-        fc.ClickCountLbl = st.ClickCountLbl->text().toStdString();
+        KeepStatusLabels(s.FileControls);
     });
     if (!ran) return;
     // What the classifier changed comes back first; the batch's own end shows last.
     ShowEncounterState(false);
     ShowState(state_, true);
+}
+
+void TTrainsPage::KeepStatusLabels(TFileControls& fc) {
+    // The frame's labels stay as a job left them when the Files page shows its own.
+    const TStatusPanel& st = Window().StatusPanel();
+    fc.ProgressLbl = st.ProgressLbl->text().toStdString();
+    fc.DataPosnLbl = st.DataPosnLbl->text().toStdString();
+    fc.ShowAsLbl = st.ShowAsLbl->text().toStdString();
+    fc.ClickCountLbl = st.ClickCountLbl->text().toStdString();
 }
 
 void TTrainsPage::ShowState(const TDetectorBatchState& s, bool atEnd) {
