@@ -2,6 +2,7 @@
 
 #include "core/display/display_geometry.h"
 #include "core/display/display_resolution.h"
+#include "core/display/pointer_state.h"
 #include "core/display/screen_history.h"
 #include "core/display/y_axis.h"
 
@@ -126,6 +127,7 @@ struct TDisplayState {
     TDisplayOptions Options;
     TDisplayLabels Labels;
     TClickDisplayState Click;
+    TPointerState Pointer;
     // The files the display last laid out, to notice files that have just been opened.
     std::array<std::string, 4> LaidOutName;
 };

@@ -4,6 +4,7 @@
 
 #include "core/display/axis_controls.h"
 #include "core/display/axis_drawing.h"
+#include "core/display/drag_zoom.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
 
@@ -162,33 +163,44 @@ void ExpandDisplay(TDisplayContext& c, int pointerX) {
     RefreshBtnClick(c, false);
 }
 
+bool DragCounts(const TDisplayGeometry& g, TDisplay current, int dragStartX, int releaseX,
+                int releaseY) {
+    return dragStartX >= 16 && releaseX >= 29 && releaseX < g.DisplayRight && releaseY >= 87 &&
+           releaseY < g.DisplayBottom && releaseX - dragStartX >= 11 && current != td10us;
+}
+
+int64_t DragDurationMs(const TRecTime& a, const TRecTime& b) {
+    const int64_t ticks = TicksBetween(a, b);
+    return ticks >= int64_t{35'000} * kTicksPerMinute ? int64_t{2'100'000'000}
+                                                      : ticks / kTicksPerMs;
+}
+
+TDisplay DragZoomResolution(const TDisplayGeometry& g, TDisplay current, int64_t ms) {
+    if (ms >= int64_t{g.DisplayWidth} * 100 && current != tdMins)
+        return LowResolutionForMinutesPerColumn(ms / 60'000 / g.LowResColumns);
+    return HighResolutionForTicksPerPixel(ms * 200 / g.DisplayWidth);
+}
+
 bool DragZoom(TDisplayContext& c, int dragStartX, int releaseX, int releaseY) {
     TDisplaySession& s = c.s;
     TDisplayState& d = c.d();
     const TDisplayGeometry& g = d.Geometry;
-    const TDisplay res = d.Screen.Zoom.Resolution();
-    if (dragStartX < 16 || releaseX < 29 || releaseX >= g.DisplayRight || releaseY < 87 ||
-        releaseY >= g.DisplayBottom || releaseX - dragStartX < 11 || res == td10us)
-        return false;
+    if (!DragCounts(g, d.Screen.Zoom.Resolution(), dragStartX, releaseX, releaseY)) return false;
 
     // 1, 2. The dragged stretch in milliseconds.
     c.host.HideMenu();
     const TRecTime a = PixelToTime(s, dragStartX);
     const TRecTime b = PixelToTime(s, releaseX);
-    const int64_t ticks = TicksBetween(a, b);
-    const int64_t ms =
-        ticks >= int64_t{35'000} * kTicksPerMinute ? int64_t{2'100'000'000} : ticks / kTicksPerMs;
-
-    if (ms >= int64_t{g.DisplayWidth} * 100 && res != tdMins) {
-        // 3. A low resolution whose columns hold the stretch.
-        const TDisplay to = LowResolutionForMinutesPerColumn(ms / 60'000 / g.LowResColumns);
-        SetResolution(c, to);
+    const int64_t ms = DragDurationMs(a, b);
+    const TDisplay to = DragZoomResolution(g, d.Screen.Zoom.Resolution(), ms);
+    SetResolution(c, to);
+    if (!IsHighResolution(to)) {
+        // 3. A low resolution whose columns hold the stretch, centred on its middle minute.
         const int64_t middle = (int64_t{a.Mn} + b.Mn) / 2;
         s.ScreenCursor =
             MinuteStart(middle - int64_t{g.LowResColumns} * d.Screen.Zoom.MinutesPerColumn() / 2);
     } else {
         // 4. A high resolution that spreads it over the display, centred on its middle.
-        SetResolution(c, HighResolutionForTicksPerPixel(ms * 200 / g.DisplayWidth));
         s.ScreenCursor = AddTicks(a, ms * 100 - d.Screen.Zoom.TicksPerPixel() * g.DisplayWidth / 2);
     }
     // 5.
