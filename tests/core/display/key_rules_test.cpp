@@ -196,6 +196,35 @@ TEST_F(KeyCommandTest, ArrowsMoveAndZoomAtThePointer) {
     EXPECT_EQ(m().Zoom.Resolution(), td100Ms);
 }
 
+TEST_F(KeyCommandTest, EndShowsTheLastScreenAndCtrlFStepsBandsUntilEsc) {
+    EXPECT_TRUE(Release(K::End, kmNone));
+    // The screen that ends where the range's last minute begins (minute 9 of ten).
+    EXPECT_EQ(m().ScreenFrom, AddTicks(At(9), -ScreenSpanTicks(s.Display)));
+
+    const std::string minKHz = s.Filters.Text(feMinKHzEdit);
+    host.Menu = true;
+    EXPECT_TRUE(Release(K::F, kmCtrl));
+    EXPECT_TRUE(host.Menu);
+    EXPECT_TRUE(s.Filters.FilterBandStepping);
+    EXPECT_EQ(s.Filters.BandStep, 1);
+    EXPECT_TRUE(Release(K::F, kmCtrl));
+    EXPECT_EQ(s.Filters.BandStep, 2);
+    EXPECT_TRUE(Release(K::Esc, kmNone));
+    EXPECT_FALSE(s.Filters.FilterBandStepping);
+    EXPECT_EQ(s.Filters.Text(feMinKHzEdit), minKHz);
+}
+
+TEST_F(KeyCommandTest, PadKeysChangeTheFastForwardDelayOnlyWhileItRuns) {
+    EXPECT_FALSE(Release(K::NumPlus, kmNone));
+    m().FastForwardOn = true;
+    m().FastForwardDelay = 2048;
+    EXPECT_TRUE(Release(K::NumPlus, kmNone));
+    EXPECT_EQ(m().FastForwardDelay, 1024);
+    EXPECT_TRUE(Release(K::NumMinus, kmNone));
+    EXPECT_TRUE(Release(K::NumMinus, kmNone));
+    EXPECT_EQ(m().FastForwardDelay, 4096);
+}
+
 TEST_F(KeyCommandTest, WindowCommandsAreLeftToTheWindow) {
     EXPECT_FALSE(Release(K::G, kmCtrl));
     EXPECT_FALSE(Release(K::Q, kmCtrl));
