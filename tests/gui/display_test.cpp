@@ -346,7 +346,8 @@ private slots:
     }
 
     // "Put raw data into clipboard" copies the clicks of the band under the pointer, or says
-    // why nothing was copied; the clipboard then keeps what it held.
+    // why nothing was copied; the clipboard then keeps what it held. A count screen has no
+    // clicks to copy: there the item cannot be chosen.
     void rawDataCopiesOrSaysWhyNot() {
         auto w = OpenedWindow();
         QVERIFY(w);
@@ -357,9 +358,15 @@ private slots:
         clip->setText(QStringLiteral("kept"));
         Click(*w, "Lbl1min");
         Click(*w, "StartBtn");
-        PopUpItemAt(d, d.ClipRawDataItem, g.DisplayLeft + 10, g.Band[1].YOffset - 50);
-        QCOMPARE(said->text(), QStringLiteral("Raw data is copied from the clicks of a 100ms or "
-                                              "finer screen; at 1min a column nothing was copied"));
+        {
+            const QPoint p(g.DisplayLeft + 10, g.Band[1].YOffset - 50 - TDisplayArea::kHiddenTop);
+            QContextMenuEvent e(QContextMenuEvent::Mouse, p, d.mapToGlobal(p));
+            QApplication::sendEvent(&d, &e);
+            QTRY_VERIFY(d.ZoomMenu->isVisible());
+            QVERIFY(!d.ClipRawDataItem->isEnabled());
+            QVERIFY(d.SetSelecStartItem->isEnabled()); // the menu itself applies
+            d.ZoomMenu->close();
+        }
         QCOMPARE(clip->text(), QStringLiteral("kept"));
 
         Click(*w, "Lbl100Ms");

@@ -1,4 +1,4 @@
-// The display widget: its children, its layout, painting and the pointer.
+// The display widget: its children, its layout and painting.
 #include "display_area.h"
 
 #include "gui/shell/controls.h"
@@ -136,54 +136,6 @@ TDisplayArea::TDisplayArea(QWidget* parent, Session& session)
 
 TDisplayArea::~TDisplayArea() = default;
 
-void TDisplayArea::BuildMenu() {
-    ZoomMenu = new QMenu(this);
-    ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
-    auto item = [this](const char* name, const QString& caption) {
-        QAction* a = ZoomMenu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    SetSelecStartItem = item("SetSelecStart", QStringLiteral("Set selection start"));
-    connect(SetSelecStartItem, &QAction::triggered, this,
-            [this] { RunAtPointer([](TDisplayContext& c, int x, int) { SetSelecStart(c, x); }); });
-    SetSelecEndItem = item("SetSelecEnd", QStringLiteral("Set selection end"));
-    connect(SetSelecEndItem, &QAction::triggered, this,
-            [this] { RunAtPointer([](TDisplayContext& c, int x, int) { SetSelecEnd(c, x); }); });
-    ClearSelectionItem = item("ClearSelectionLbl", QStringLiteral("Clear selection"));
-    connect(ClearSelectionItem, &QAction::triggered, this,
-            [this] { commands_->Run([](TDisplayContext& c) { ClearSelectionLblClick(c.s); }); });
-    DownscaleFile1countsItem =
-        item("DownscaleFile1counts1", QStringLiteral("Downscale ZB1 counts"));
-    connect(DownscaleFile1countsItem, &QAction::triggered, this, [this] {
-        commands_->Run([](TDisplayContext& c) {
-            ZB1DivisorEditChange(c.s, std::to_string(5 * c.d().Axis.ZB1Divisor));
-            RecomputeScales(c);
-            RefreshBtnClick(c, false);
-        });
-    });
-    SaveGoToTimeItem = item("SaveGoToTime", QStringLiteral("    Save time point to file"));
-    connect(SaveGoToTimeItem, &QAction::triggered, this,
-            [this] { RunAtPointer([](TDisplayContext& c, int x, int) { SaveGoToTime(c, x); }); });
-    GoToStoredTimeItem = item("GoToStoredTimeBtn", QStringLiteral("    Go to saved time point"));
-    connect(GoToStoredTimeItem, &QAction::triggered, this, [this] {
-        RunAtPointer([](TDisplayContext& c, int, int y) { GoToStoredTimeBtnClick(c, y); });
-    });
-    ClipRawDataItem = item("ClipRawData", QStringLiteral("    Put raw data into clipboard"));
-    connect(ClipRawDataItem, &QAction::triggered, this, [this] {
-        RunAtPointer([](TDisplayContext& c, int, int y) { ClipRawDataClick(c, y); });
-    });
-    CloseThisFileItem = item("CloseThisFileItem", QStringLiteral("    Close this File"));
-    connect(CloseThisFileItem, &QAction::triggered, this, [this] {
-        LayOut();
-        emit CloseOneFileClick(session_.Display.Geometry.SlotAtYWithMargin(PointerY));
-    });
-    CloseMenuItem = item("Close1", QStringLiteral("                    close"));
-    connect(CloseMenuItem, &QAction::triggered, this, [this] {
-        if (commands_->MenuShown()) commands_->HideMenu();
-    });
-}
-
 void TDisplayArea::ShowSlot(int slot, const TSlotLabels& labels) {
     if (slot < 1 || slot > 3) return;
     FileLbl[static_cast<size_t>(slot)]->setText(QString::fromStdString(labels.FileLbl));
@@ -277,10 +229,10 @@ void TDisplayArea::paintEvent(QPaintEvent*) {
         p.fillRect(image.width(), 0, width() - image.width(), height(), face);
     if (image.height() < height())
         p.fillRect(0, image.height(), image.width(), height() - image.height(), face);
-    if (dragStartX_ > 0 && dragX_ - dragStartX_ > 10) {
+    if (dragLineFrom_ > 0) {
         // Drag feedback: the stretch a release would zoom into.
         p.setPen(QPen(QColor(255, 255, 0), 5));
-        p.drawLine(dragStartX_, 106 - kHiddenTop, dragX_, 106 - kHiddenTop);
+        p.drawLine(dragLineFrom_, 106 - kHiddenTop, dragLineTo_, 106 - kHiddenTop);
     }
 }
 
@@ -288,73 +240,10 @@ void TDisplayArea::resizeEvent(QResizeEvent*) {
     commands_->ScheduleSync();
 }
 
-void TDisplayArea::mousePressEvent(QMouseEvent* e) {
-    const int x = e->position().toPoint().x();
-    const int y = e->position().toPoint().y() + kHiddenTop;
-    dragStartX_ = 0;
-    if (e->button() != Qt::LeftButton || session_.OpenFileCount == 0 || session_.BatchRunning)
-        return;
-    const TDisplayGeometry& g = session_.Display.Geometry;
-    const TRect& bar = g.BackBar;
-    if (x >= bar.Left && x <= bar.Right && y >= bar.Top && y < bar.Bottom) {
-        commands_->Run([x](TDisplayContext& c) { BackBarClick(c, x); });
-        return;
-    }
-    if (x > 15 && x < g.DisplayRight && y > kDisplayTop && y < g.DisplayBottom) {
-        dragStartX_ = x;
-        dragX_ = x;
-    }
-}
-
-void TDisplayArea::mouseMoveEvent(QMouseEvent* e) {
-    if (dragStartX_ <= 0) return;
-    dragX_ = e->position().toPoint().x();
-    update();
-}
-
-void TDisplayArea::mouseReleaseEvent(QMouseEvent* e) {
-    const int start = dragStartX_;
-    dragStartX_ = 0;
-    update();
-    if (e->button() != Qt::LeftButton || start <= 0) return;
-    const int x = e->position().toPoint().x();
-    const int y = e->position().toPoint().y() + kHiddenTop;
-    commands_->Run([start, x, y](TDisplayContext& c) { DragZoom(c, start, x, y); });
-}
-
-void TDisplayArea::contextMenuEvent(QContextMenuEvent* e) {
-    PointerX = e->pos().x();
-    PointerY = e->pos().y() + kHiddenTop;
-    session_.Display.Screen.PointerX = PointerX;
-    session_.Display.Screen.PointerY = PointerY;
-    LayOut();
-    const TDisplayGeometry& g = session_.Display.Geometry;
-    e->accept();
-    if (PointerX < g.DisplayLeft - 1 || PointerX > g.DisplayRight || PointerY <= 81 ||
-        PointerY > g.DisplayBottom)
-        return;
-    const bool files = session_.OpenFileCount > 0 && !session_.BatchRunning;
-    for (QAction* a :
-         {SetSelecStartItem, SetSelecEndItem, ClearSelectionItem, DownscaleFile1countsItem,
-          SaveGoToTimeItem, GoToStoredTimeItem, ClipRawDataItem})
-        a->setEnabled(files);
-    ClearSelectionItem->setEnabled(files && session_.SelectionInForce);
-    // A batch job opens and closes the slots itself; a vacant row has nothing to close.
-    const int slot = g.SlotAtYWithMargin(PointerY);
-    CloseThisFileItem->setEnabled(slot != 0 && session_.Fs[slot].Open && !session_.BatchRunning);
-    ZoomMenu->popup(e->globalPos());
-    if (commands_->MenuShown()) commands_->HideMenu();
-}
-
-void TDisplayArea::RunAtPointer(const std::function<void(TDisplayContext&, int, int)>& item) {
-    const int x = PointerX;
-    const int y = PointerY;
-    commands_->Run([&item, x, y](TDisplayContext& c) { item(c, x, y); });
-}
-
 void TDisplayArea::SliderPressed(int left) {
     if (session_.OpenFileCount == 0 || session_.BatchRunning) return;
     sliderDragging_ = true;
+    session_.Display.Pointer.SliderDragging = true;
     FrontBar->resize(120, FrontBar->height());
     FrontBar->setText(
         QString::fromStdString(MinuteDateText(PixelToTime(session_, left).Mn, session_.Format)));
@@ -369,6 +258,7 @@ void TDisplayArea::SliderMoved(int left) {
 void TDisplayArea::SliderReleased(int left) {
     if (!sliderDragging_) return;
     sliderDragging_ = false;
+    session_.Display.Pointer.SliderDragging = false;
     commands_->Run([left](TDisplayContext& c) { FrontBarRelease(c, left); });
 }
 

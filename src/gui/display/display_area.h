@@ -6,6 +6,7 @@
 #include "core/display/display_context.h"
 #include "core/display/frame_drawer.h"
 #include "core/display/screen_drawer.h"
+#include "core/display/zoom_menu.h"
 
 #include <QImage>
 #include <array>
@@ -16,6 +17,7 @@ class QLabel;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
+class QTimer;
 
 namespace zebo {
 struct TSlotLabels;
@@ -26,7 +28,8 @@ namespace zebo::gui {
 // The display: a back buffer that the display commands of core draw on through a Qt canvas,
 // the file bands' labels and information lists, the time labels and colour key below it, the
 // time slider above it, and the pop-up menu ZoomMenu. The commands run through Commands(),
-// which is also their window (TDisplayHost).
+// which is also their window (TDisplayHost). The pointer reaches it through the window's one
+// event filter (Form* below), which hands presses, moves and the wheel to core's rules.
 //
 // Core works in the main window's client coordinates, where the display starts at y = 86;
 // the widget shows them from row kHiddenTop on (the rows above hold the big label and the
@@ -61,6 +64,28 @@ public:
     void DrawOver(const std::function<void(TCanvas&)>& draw);
     Session& session() const { return session_; }
 
+    // The client point of a widget point, and where the pointer is now.
+    static QPoint ClientPoint(const QPoint& widgetPoint) {
+        return {widgetPoint.x(), widgetPoint.y() + kHiddenTop};
+    }
+    QPoint PointerClient() const;
+    // The client y of another widget's top edge (the status panel's, for the keys).
+    int ClientTopOf(const QWidget* w) const;
+
+    // FormMouseDown, FormMouseUp, FormMouseMove, the wheel and FormDblClick, in client
+    // coordinates.
+    void FormMouseDown(Qt::MouseButton button, const QPoint& client);
+    void FormMouseUp(Qt::MouseButton button, const QPoint& client);
+    void FormMouseMove(const QPoint& client);
+    void FormMouseWheel(bool down, const QPoint& client);
+    void FormDblClick(const QPoint& client);
+    // The pop-up menu for a right press recorded at PointerX, PointerY: its items enabled and
+    // shown as core says, at the screen point `global`; the menu page control is hidden.
+    void ZoomMenuPopup(const QPoint& global);
+    QAction* ZoomMenuAction(TZoomMenuCommand command) const {
+        return zoomActions_[static_cast<size_t>(command)];
+    }
+
     QMenu* ZoomMenu;
     QAction* SetSelecStartItem;
     QAction* SetSelecEndItem;
@@ -71,6 +96,8 @@ public:
     QAction* CloseThisFileItem;
     QAction* ClipRawDataItem;
     QAction* CloseMenuItem;
+    // Starts at each wheel step; its tick lets the next one come.
+    QTimer* ScrollTimer;
     std::array<QLabel*, 4> FileLbl{};              // 1..3
     std::array<QPlainTextEdit*, 4> FileDataMemo{}; // 1..3
     QLabel* ScreenStartTimeLbl;
@@ -89,14 +116,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     friend class TFrontBarLabel;
     void BuildMenu();
+    void ConnectMenuItem(TZoomMenuCommand command, QAction* a);
     // The pop-up menu's item at the pointer of the press that opened it.
     void RunAtPointer(const std::function<void(TDisplayContext&, int x, int y)>& item);
     void SliderPressed(int left);
@@ -106,9 +131,14 @@ private:
     Session& session_;
     TQtCanvas canvas_;
     std::unique_ptr<TDisplayCommandRunner> commands_; // destroyed before the canvas it draws on
-    int dragStartX_ = 0; // client x of a left press that may start a drag zoom
-    int dragX_ = 0;
+    std::array<QAction*, static_cast<size_t>(TZoomMenuCommand::CloseMenu) + 1> zoomActions_{};
+    // The drag line core asks for while a drag zoom is under way (client x; 0 = none).
+    int dragLineFrom_ = 0;
+    int dragLineTo_ = 0;
     bool sliderDragging_ = false;
+    // A right press has opened the menu: the context-menu event that follows it is the same
+    // request.
+    bool menuFromPress_ = false;
 };
 
 } // namespace zebo::gui

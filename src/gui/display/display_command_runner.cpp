@@ -102,13 +102,9 @@ private:
 
 TDisplayCommandRunner::TDisplayCommandRunner(TDisplayArea& display, Session& session,
                                              TQtCanvas& canvas)
-    : display_(display), session_(session), canvas_(canvas) {
-    qApp->installEventFilter(this); // Esc is held wherever the focus is
-}
+    : display_(display), session_(session), canvas_(canvas) {}
 
-TDisplayCommandRunner::~TDisplayCommandRunner() {
-    qApp->removeEventFilter(this);
-}
+TDisplayCommandRunner::~TDisplayCommandRunner() = default;
 
 TF* TDisplayCommandRunner::Window() const {
     return qobject_cast<TF*>(display_.window());
@@ -329,6 +325,11 @@ void TDisplayCommandRunner::WaitWithMessages(int ms) {
     if (TF* w = Window()) w->WaitWithMessages(ms);
 }
 
+bool TDisplayCommandRunner::EscHeld() {
+    TF* w = Window();
+    return w && w->EscHeld();
+}
+
 void TDisplayCommandRunner::FocusGoOnBtn() {
     if (QWidget* b = FindControl(Window(), QStringLiteral("GoOnBtn"))) b->setFocus();
 }
@@ -353,17 +354,15 @@ void TDisplayCommandRunner::CopyToClipboard(const std::string& text) {
 
 void TDisplayCommandRunner::ApplyStartupDefaults() {
     if (TF* w = Window()) {
-        w->MenuPageControl().installEventFilter(this);
         // Filter changes may ask for a redraw, new axis labels or amplitudes in Pa.
         if (w->FilterBinder)
             connect(w->FilterBinder, &TFilterBinder::FiltersShown, this,
                     &TDisplayCommandRunner::ScheduleSync);
-        // A click on a file's duration makes its saved endpoints the range.
+        // A click on a file's duration makes its saved endpoints the range (the window's
+        // event filter passes it on).
         for (int n = 1; n <= 3; ++n)
-            if (QWidget* l = FindControl(w, QStringLiteral("Duration%1Lbl").arg(n))) {
+            if (QWidget* l = FindControl(w, QStringLiteral("Duration%1Lbl").arg(n)))
                 l->setProperty("zeboSlot", n);
-                l->installEventFilter(this);
-            }
     }
     canvas_.SetFontFamily(display_.font().family());
     Run([](TDisplayContext& c) {
@@ -378,22 +377,14 @@ void TDisplayCommandRunner::ApplyStartupDefaults() {
     });
 }
 
-bool TDisplayCommandRunner::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type t = event->type();
-    if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Escape && !k->isAutoRepeat()) escDown_ = t == QEvent::KeyPress;
-    }
-    if (t == QEvent::MouseButtonRelease && watched->property("zeboSlot").isValid()) {
-        const int slot = watched->property("zeboSlot").toInt();
-        Run([slot](TDisplayContext& c) { DurationLblClick(c.s, slot); });
-    }
-    TF* w = Window();
-    if (w && watched == &w->MenuPageControl()) {
-        if (t == QEvent::Hide && !hidingMenu_ && session_.OpenFileCount > 0)
-            QTimer::singleShot(0, this, [this] { Run([](TDisplayContext& c) { MenuHidden(c); }); });
-    }
-    return QObject::eventFilter(watched, event);
+void TDisplayCommandRunner::DurationLblClick(int slot) {
+    Run([slot](TDisplayContext& c) { zebo::DurationLblClick(c.s, slot); });
+}
+
+void TDisplayCommandRunner::MenuPagesHidden() {
+    // The menu button and the keys hide it through HideMenu, which says so itself.
+    if (hidingMenu_ || session_.OpenFileCount == 0) return;
+    QTimer::singleShot(0, this, [this] { Run([](TDisplayContext& c) { MenuHidden(c); }); });
 }
 
 } // namespace zebo::gui

@@ -39,12 +39,17 @@ public:
     // SyncWithSession once the current event has been handled.
     void ScheduleSync();
 
+    // A release on the slot's duration label (DurationLblClick).
+    void DurationLblClick(int slot);
+    // The menu page control was hidden by other means than HideMenu.
+    void MenuPagesHidden();
+
     // TDisplayHost.
     bool MenuShown() const override;
     void HideMenu() override;
     void FlashMenuLbl(const std::string& text) override;
     void WaitWithMessages(int ms) override;
-    bool EscHeld() override { return escDown_; }
+    bool EscHeld() override;
     void FocusGoOnBtn() override;
     void MovePointer(int x, int y) override;
     void OpenFileCommand() override;
@@ -53,9 +58,6 @@ public:
 
     // TPageHooks.
     void ApplyStartupDefaults() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TF* Window() const;
@@ -68,7 +70,6 @@ private:
     int runDepth_ = 0;
     bool syncPending_ = false;
     bool hidingMenu_ = false;
-    bool escDown_ = false;
     int redrawsSeen_ = 0;
     int axisLabelsSeen_ = 0;
     bool pascalsSeen_ = false;

@@ -217,7 +217,10 @@ void TFilterBinder::ShowFilters() {
     }
     ForEach(boxes_[fbIgnoreFilters], [&](QCheckBox* box) {
         if (box->objectName() != QLatin1String("IgnoreFiltersFiles"))
-            SetCaptionColour(box, IgnoreFiltersCaptionColour(f));
+            // A double click on a file band turns the caption red as well.
+            SetCaptionColour(box, window_.session().Display.Pointer.IgnoreFiltersCaptionRed
+                                      ? RGBColour(255, 0, 0)
+                                      : IgnoreFiltersCaptionColour(f));
     });
     const QString marked = QString::fromStdString(MarkedTrainLblCaption(f));
     ForEach(markedLbls_, [&](QLabel* l) { l->setText(marked); });

@@ -11,24 +11,33 @@ namespace zebo::gui {
 
 class TF;
 
-// Sees the application's events before any control: key presses for the window's own keys
-// (text boxes take Ctrl+X and Ctrl+V for themselves, so the window would never see them),
-// and tooltips, which stay up for the hint hide pause.
+// The window's one event filter: it sees the application's events before any control.
+// - Keys: presses for administrator mode, releases for the command keys (text boxes take
+//   Ctrl+X and Ctrl+V for themselves, so the window would never see them), and whether Esc is
+//   held, which long display commands poll.
+// - The pointer over the display (and the top edge of the window): presses, releases, moves,
+//   the wheel and double clicks go to the display's core rules.
+// - Tooltips, which stay up for the hint hide pause.
 class TAppEventFilter : public QObject {
     Q_OBJECT
 public:
     explicit TAppEventFilter(TF& window);
+
+    bool EscHeld() const { return escHeld_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool FirstDelivery(QWidget* receiver, QEvent* event);
+    bool KeyEvent(QWidget* w, QKeyEvent* k);
+    bool PointerEvent(QWidget* w, QEvent* event);
 
     TF& window_;
-    // A key press not taken by a control travels up to its parents; it counts once.
+    // A key event not taken by a control travels up to its parents; it counts once.
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
+    bool escHeld_ = false;
 };
 
 // The tooltip pause of the window's hints.

@@ -55,11 +55,11 @@ TF::TF(const QStringList& commandLineArgs, QWidget* parent) : QMainWindow(parent
     closeRetryTimer_ = new QTimer(this);
     closeRetryTimer_->setInterval(100);
     connect(closeRetryTimer_, &QTimer::timeout, this, &TF::RetryDeferredClose);
-    appFilter_ = new TAppEventFilter(*this);
-    qApp->installEventFilter(appFilter_);
-
     BuildFrame();
     BuildPages();
+    // Keys and the pointer reach the display once it is there.
+    appFilter_ = new TAppEventFilter(*this);
+    qApp->installEventFilter(appFilter_);
     FormCreate(commandLineArgs);
     PlaceOnScreen();
 }
@@ -94,6 +94,8 @@ void TF::RememberPlace() {
 }
 
 TF::~TF() {
+    // The filter reaches into the display, which goes before it.
+    qApp->removeEventFilter(appFilter_);
     // The pages and views outlive the Session by a moment (children go after members), so
     // they stop listening to its lists first.
     for (TMemoView* m : findChildren<TMemoView*>()) m->Detach();
@@ -113,6 +115,7 @@ void TF::BuildFrame() {
     BigLbl->setFont(big);
     BigLbl->setMinimumHeight(28);
     connect(BigLbl, &TClickLabel::clicked, this, &TF::ToggleMenuPages);
+    BigLbl->setMouseTracking(true); // the top edge toggles the menu
     v->addWidget(BigLbl);
     v->addWidget(new TNavigationBar(*this, central));
 

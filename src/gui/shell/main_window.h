@@ -91,6 +91,12 @@ public:
     void AdminChange();
     // Keys seen before any control takes them (Ctrl+X and Ctrl+V included).
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Every command key acts on release. True when the key was taken (it then goes no
+    // further).
+    bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    bool EscHeld() const;
+    // Ctrl+G: the display drawn white for print, put on the clipboard as an image.
+    void CopyDisplayImage();
 
     // A job is running inside the message pump or waits in a modal dialog.
     bool JobRunning() const;
