@@ -4,6 +4,7 @@
 #include "core/datafiles/zb3_format.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
+#include "core/filters/species_names.h"
 #include "core/shell/binary_file.h"
 #include "core/slots/reader_test_support.h"
 
@@ -186,6 +187,24 @@ TEST_F(TrainEditTest, RefusalsWriteNothing) {
     }
 }
 
+TEST_F(TrainEditTest, RemovingAnEncounterSpeciesClearsByte38Only) {
+    TFixtureFile f(ftZB3);
+    TZB3Click a = Click(1000, 7), b = Click(2000, 7);
+    a.EncSpN = b.EncSpN = 246;
+    f.Minute().Click(a).Click(b).End();
+    OpenTrainFile(f);
+    s.Filters.EncSpInUse = true;
+    const TEditResult r = declassifyClick(s, ui, 2, At(0, 500), teRemoveSpecies);
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(r.LogLine, "Edit:\tt.ZB3\t" + FullTimeText(At(0, 1000)) + "\t" +
+                             DefaultSpeciesName(246) + "   to unclassed  \tHi \t7\t");
+    CloseSlot(s, ui, 2);
+    std::vector<uint8_t> want = before;
+    Rec(want, 1)[38] = 0;
+    Rec(want, 2)[38] = 0;
+    EXPECT_EQ(ReadBytes(path), want);
+}
+
 TEST_F(TrainEditTest, ReadOnlyFileIsRefused) {
     OpenTrainFile(TrainFile());
     CloseSlot(s, ui, 2);
@@ -340,6 +359,13 @@ TEST_F(TrainEditTest, FailedWriteLeavesEachRecordBeforeOrAfterTheEditAndSaysSo) 
         const bool secondBuffer = nth > writes / 2;
         EXPECT_EQ(marked > 0, secondBuffer);
         EXPECT_EQ(r.Message.find("were changed") != std::string::npos, secondBuffer);
+        if (secondBuffer) {
+            // The records the failed edit did change go back with the journal.
+            const TUndoResult undo = UndoRepairs(path);
+            ASSERT_TRUE(undo.Ok) << undo.Message;
+            EXPECT_EQ(ReadBytes(path), written);
+            std::filesystem::remove(RepairJournalPath(path) + ".undone");
+        }
         // The file still reads whole.
         Open(path, 2);
         SeekSlot(s, ui, 2, kFirst, 0);
@@ -457,6 +483,25 @@ TEST_F(WholeFileEditTest, ClearAllMarksSkipsAnEarlyVersionWithATimedMessage) {
     ASSERT_EQ(ui.Timed.size(), 1U);
     EXPECT_EQ(ui.Timed[0].Text, "File 1 ZB3 file version is too early to allow train marking");
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(WholeFileEditTest, BatchButtonAsksForFilesAndSaysWhenNoneAreChosen) {
+    const TBatchMarksResult none = ClearMarksFromBatchBtnClick(s, ui);
+    EXPECT_EQ(none.Files, 0);
+    ASSERT_EQ(ui.Timed.size(), 1U);
+    EXPECT_EQ(ui.Timed[0].Text, "No Files selected");
+    EXPECT_EQ(ui.Timed[0].Ms, 2000);
+    EXPECT_EQ(ui.DialogTitles,
+              std::vector<std::string>{"Select one or more files for removal of marks"});
+
+    const std::vector<uint8_t> marked = FilterFile(true).Bytes();
+    WriteBytes(dir.File("a.ZB3"), marked);
+    ui.FileChoices.push_back({dir.File("a.ZB3")});
+    const TBatchMarksResult one = ClearMarksFromBatchBtnClick(s, ui);
+    EXPECT_EQ(one.Files, 1);
+    std::vector<uint8_t> cleared = marked;
+    for (int i : {1, 2, 4}) Rec(cleared, i)[34] &= 0x7F;
+    EXPECT_EQ(ReadBytes(dir.File("a.ZB3")), cleared);
 }
 
 TEST_F(WholeFileEditTest, BatchClearsTheMarksOfTheZB3FilesGiven) {
