@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "cli_filter_options.h"
 #include "cli_ui.h"
 
 #include "core/export/data_export.h"
@@ -18,7 +19,7 @@ namespace zebo::cli {
 
 namespace {
 
-const char* const kUsage =
+const char* const kUsageHead =
     "usage: zebo-cli export FILE... --type TYPE --period PERIOD [options]\n"
     "\n"
     "Exports each data file as the Export page does: one line per period (or per\n"
@@ -58,48 +59,12 @@ const char* const kUsage =
     "                      FILE.zbe (no FILE needed: nothing is exported then)\n"
     "\n"
     "Filters (options not given keep the start-up filters, or those of --settings:\n"
-    "Hi and Mod quality, NBHF):\n"
-    "  --quality LIST      of Hi,Mod,Lo,?\n"
-    "  --species LIST      of NBHF,Dolphins,unclassed,sonar\n"
-    "  --encounter-species CODE,...  encounter classifier species codes (0 =\n"
-    "                      unclassed) instead of the species above\n"
-    "  --train-khz MIN-MAX the train's modal kHz\n"
-    "  --clicks-in-train MIN-MAX\n"
-    "  --ignore-filters    every click of the file\n"
+    "Hi and Mod quality, NBHF):\n";
+const char* const kUsageTail =
     "\n"
     "Standard output names each output written (or is the table, with --out -).\n"
     "Exits 1 when any file was not exported (standard error says why), 2 when the\n"
     "arguments are wrong.\n";
-
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    std::string item;
-    while (std::getline(ss, item, ','))
-        if (!item.empty()) out.push_back(item);
-    return out;
-}
-
-bool ParseRange(const std::string& text, std::string& lo, std::string& hi) {
-    const size_t dash = text.find('-');
-    if (dash == std::string::npos || dash == 0 || dash + 1 >= text.size()) return false;
-    lo = text.substr(0, dash);
-    hi = text.substr(dash + 1);
-    for (const std::string* p : {&lo, &hi})
-        if (p->find_first_not_of("0123456789") != std::string::npos) return false;
-    return true;
-}
-
-// "YYYY-MM-DD HH:MM" as a minute number.
-bool ParseMinute(const std::string& text, int64_t& minute) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) != 5)
-        return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || h < 0 || mi < 0) return false;
-    minute = DaysFromCivil(y, mo, d) * 1440 + h * 60 + mi;
-    return CivilFromMinute(minute).Day == d; // 31 April and the like are no dates
-}
 
 int Usage(const std::string& why) {
     std::cerr << "zebo-cli export: " << why << "\n";
@@ -139,17 +104,11 @@ int ExportCommand(const std::vector<std::string>& args) {
                                                         {"tide4", 3}, {"day", 4},   {"all", 5}};
     static const std::map<std::string, int> kTimes = {
         {"dmy", 0}, {"unit", 1}, {"both", 2}, {"none", 3}};
-    static const std::map<std::string, TFilterBox> kQuality = {
-        {"Hi", fbqHiBox}, {"Mod", fbQLoBox}, {"Lo", fbDoubtfulBox}, {"?", fbVdoubtfulBox}};
-    static const std::map<std::string, TFilterBox> kSpecies = {{"NBHF", fbNBHFchk},
-                                                               {"Dolphins", fbDolType},
-                                                               {"unclassed", fbUnclassedBox},
-                                                               {"sonar", fbSonarBox}};
-
     std::vector<std::string> files;
     int type = -1, period = -1;
-    std::string out, quality, species, encounter, trainKHz, clicksInTrain;
-    bool ignore = false, toStdout = false, selection = false;
+    std::string out;
+    TFilterOptions filters;
+    bool toStdout = false, selection = false;
     int64_t from = 0, to = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -158,8 +117,10 @@ int ExportCommand(const std::vector<std::string>& args) {
             v = args[++i];
             return true;
         };
-        std::string v;
-        if (a == "--type" || a == "--period" || a == "--time") {
+        std::string v, filterError;
+        if (TakeFilterOption(args, i, filters, filterError)) {
+            if (!filterError.empty()) return Usage(filterError);
+        } else if (a == "--type" || a == "--period" || a == "--time") {
             if (!value(v)) return Usage(a + " needs a value");
             const auto& table = a == "--type" ? kTypes : a == "--period" ? kPeriods : kTimes;
             const auto it = table.find(v);
@@ -189,18 +150,6 @@ int ExportCommand(const std::vector<std::string>& args) {
         } else if (a == "--out") {
             if (!value(out)) return Usage("--out needs a folder or -");
             toStdout = out == "-";
-        } else if (a == "--quality") {
-            if (!value(quality)) return Usage("--quality needs a list");
-        } else if (a == "--species") {
-            if (!value(species)) return Usage("--species needs a list");
-        } else if (a == "--encounter-species") {
-            if (!value(encounter)) return Usage("--encounter-species needs a list");
-        } else if (a == "--train-khz") {
-            if (!value(trainKHz)) return Usage("--train-khz needs MIN-MAX");
-        } else if (a == "--clicks-in-train") {
-            if (!value(clicksInTrain)) return Usage("--clicks-in-train needs MIN-MAX");
-        } else if (a == "--ignore-filters") {
-            ignore = true;
         } else if (a == "--settings") {
             ++i; // loaded above
         } else if (a == "--save-settings") {
@@ -216,54 +165,7 @@ int ExportCommand(const std::vector<std::string>& args) {
         return Usage("--selection and --saved-ends exclude each other");
 
     // The filters, as the boxes would be set.
-    if (!quality.empty()) {
-        std::vector<TFilterBox> chosen;
-        for (const std::string& q : SplitList(quality)) {
-            const auto it = kQuality.find(q);
-            if (it == kQuality.end()) return Usage("unknown quality class " + q);
-            chosen.push_back(it->second);
-        }
-        for (const auto& [name, box] : kQuality) FilterBoxClick(s, ui, box, false);
-        FilterBoxClick(s, ui, fbAllQClass, false);
-        for (TFilterBox b : chosen) FilterBoxClick(s, ui, b, true);
-    }
-    if (!species.empty()) {
-        std::vector<TFilterBox> chosen;
-        for (const std::string& sp : SplitList(species)) {
-            const auto it = kSpecies.find(sp);
-            if (it == kSpecies.end()) return Usage("unknown species " + sp);
-            chosen.push_back(it->second);
-        }
-        for (const auto& [name, box] : kSpecies) FilterBoxClick(s, ui, box, false);
-        for (TFilterBox b : chosen) FilterBoxClick(s, ui, b, true);
-    }
-    if (!encounter.empty()) {
-        for (const std::string& code : SplitList(encounter)) {
-            if (code.find_first_not_of("0123456789") != std::string::npos || code.size() > 3 ||
-                std::stoi(code) > 255)
-                return Usage("encounter species codes are 0 to 255: " + code);
-            const int n = std::stoi(code);
-            int entry = 0;
-            if (n != 0) {
-                RegisterEncounterSpecies(s, ui, 1, n);
-                entry = -1;
-                for (int k = 1; k <= 6; ++k)
-                    if (s.Filters.LocalSp[static_cast<size_t>(k)].EncSpByte == n) entry = k;
-                if (entry < 0) return Usage("at most 6 encounter species: " + code);
-            }
-            FilterBoxClick(s, ui, EncounterSpeciesBox(entry), true);
-        }
-        ReleaseEncounterSpecies(s, 1);
-    }
-    for (const auto& [text, lo, hi] : {std::tuple{trainKHz, feMinTrainKHZedit, feMaxTrainKHZedit},
-                                       std::tuple{clicksInTrain, feMinNinEdit, feMaxNinEdit}}) {
-        if (text.empty()) continue;
-        std::string a, b;
-        if (!ParseRange(text, a, b)) return Usage("a range is MIN-MAX: " + text);
-        SetFilterEditText(s, ui, lo, a);
-        SetFilterEditText(s, ui, hi, b);
-    }
-    if (ignore) FilterBoxClick(s, ui, fbIgnoreFilters, true);
+    if (const std::string why = ApplyFilterOptions(s, ui, filters); !why.empty()) return Usage(why);
 
     // The data type first: it may change the period.
     if (type >= 0) ExpWhatRadioGpClick(s, ui, type);
@@ -332,7 +234,8 @@ int ExportCommand(const std::vector<std::string>& args) {
 
 } // namespace
 
-ZEBO_CLI_COMMAND("export", "export detections, counts or noise as tab-separated tables", kUsage,
-                 ExportCommand);
+ZEBO_CLI_COMMAND(
+    "export", "export detections, counts or noise as tab-separated tables",
+    [] { return std::string(kUsageHead) + kFilterOptionsUsage + kUsageTail; }, ExportCommand);
 
 } // namespace zebo::cli

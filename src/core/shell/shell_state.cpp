@@ -10,6 +10,7 @@ void TShellState::AddResult(std::string line) {
 void TShellState::ClearResults() {
     dataMemo_.Clear();
     ResultsUnsaved = false;
+    EditHeaderWritten = false;
 }
 
 } // namespace zebo

@@ -37,6 +37,12 @@ struct TShellState {
     const TTextList& DataMemo() const { return dataMemo_; }
     TTextList& DataMemoList() { return dataMemo_; }
     bool ResultsUnsaved = false;
+    // The column header of the edit log is in the Results list, so that a run of edits shares
+    // one header line; clearing the list clears it.
+    bool EditHeaderWritten = false;
+    // The "'   in front of dates" box: times put into the Results list start with an
+    // apostrophe, so that a spreadsheet keeps them as text.
+    bool ForceDateTimeToString = false;
 
     TTextList ErrorsMemo;
 
