@@ -11,6 +11,7 @@
 #include "gui/shell/memo_view.h"
 #include "gui/shell/status_panel.h"
 
+#include "core/datafiles/zb3_format.h"
 #include "core/display/zoom_menu.h"
 #include "core/shell/minute_time.h"
 #include "core/slots/file_slots.h"
@@ -37,10 +38,50 @@ QString Text(TF& w, const char* name) {
     return c ? ControlCaption(c) : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
+void Click(TF& w, const char* name) {
+    QWidget* c = FindControl(&w, QString::fromLatin1(name));
+    QVERIFY2(c, name);
+    QTest::mouseClick(c, Qt::LeftButton);
+}
+
 QStringList Results(TF& w) {
     QStringList out;
     for (const std::string& l : w.session().DataMemo().Lines()) out << QString::fromStdString(l);
     return out;
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The offsets at which two versions of a file differ.
+QList<int> Changed(const QByteArray& a, const QByteArray& b) {
+    QList<int> out;
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) out << i;
+    return out;
+}
+
+// A click of train `train`, quality Hi, species good and unclassed, that the start-up filters
+// pass.
+zebo::TZB3Click TrainClick(uint32_t tick, uint8_t train) {
+    zebo::TZB3Click c;
+    c.Time = tick;
+    c.Ncyc = 10;
+    c.avF = 130;
+    c.EndFreq = 125;
+    c.MaxPk = 100;
+    c.BandN = 1;
+    c.NinTrain = 20;
+    c.tallModeF = 130;
+    c.avPRF = 100;
+    c.tavSPL = 50;
+    c.Qn = 3;
+    c.SpGood = true;
+    c.SpClass = zebo::spUnClassed;
+    c.TrainNumber = train;
+    return c;
 }
 
 // An optional picture of a widget for a person to look at (ZEBO_SCREENSHOT_DIR).
@@ -309,6 +350,66 @@ private slots:
         MoveTo(d, g.DisplayLeft + 50, g.Band[1].YOffset - 40);
         QCOMPARE(status.ProgressLbl->text(), QStringLiteral("deploy.ZB1  (under pointer)"));
         Picture(&status, "readout");
+    }
+
+    // A right press on a train of the ZB3 file marks it in the file and logs the edit; the
+    // filter page's "Clear all marks" takes the marks away again.
+    void trainEditsFromTheMenuAndTheMarkTools() {
+        // Train 7 from 5 s into the first minute, 0.5 s apart; train 8 between.
+        TFixtureFile zb3(zebo::ftZB3);
+        zb3.Minute()
+            .Click(TrainClick(1'000'000, 7))
+            .Click(TrainClick(1'050'000, 8))
+            .Click(TrainClick(1'100'000, 7))
+            .Click(TrainClick(1'200'000, 7));
+        for (int m = 1; m < 10; ++m) zb3.Minute();
+        zb3.End().Write(dir_->File("deploy.ZB3"));
+        const QString path = QString::fromStdString(dir_->File("deploy.ZB3"));
+        auto w = ShownWindow();
+        QVERIFY(w);
+        TDisplayArea& d = w->DisplayArea();
+        const auto& g = w->session().Display.Geometry;
+        const QByteArray before = Bytes(path);
+        // The edits act on the clicks the reader delivers; here every click.
+        qobject_cast<QCheckBox*>(FindControl(w.get(), QStringLiteral("IgnoreFilters")))->click();
+        QApplication::processEvents();
+
+        // 5 s at 0.1 s a pixel: the train's first click.
+        RightPress(d, g.DisplayLeft + 50, g.Band[2].YOffset - 40);
+        QTRY_VERIFY(d.ZoomMenu->isVisible());
+        QAction* mark = Item(d, zebo::TZoomMenuCommand::MarkTrain);
+        QVERIFY(mark->isEnabled());
+        QCOMPARE(mark->objectName(), QStringLiteral("MarkClick"));
+        mark->trigger();
+        d.ZoomMenu->close();
+        const QByteArray marked = Bytes(path);
+        const QList<int> changed = Changed(before, marked);
+        QCOMPARE(changed.size(), 3); // the three clicks of train 7, not train 8's
+        for (int at : changed) {
+            QCOMPARE(static_cast<uint8_t>(marked[at]),
+                     static_cast<uint8_t>(before[at] | static_cast<char>(0x80)));
+        }
+        const QStringList lines = Results(*w);
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines.at(lines.size() - 2),
+                 QStringLiteral("\tFile\ttime\tOldSpecies\tNewSpecies\tQclass\tTrain ID"));
+        QCOMPARE(lines.last(),
+                 QStringLiteral("Edit:\tdeploy.ZB3\t27/01/2014 16:00:05.\tunclassed\tmarked"
+                                "\tHi\t7\t"));
+
+        // Over the ZB1 file the edits do not apply.
+        RightPress(d, g.DisplayLeft + 50, g.Band[1].YOffset - 40);
+        QTRY_VERIFY(d.ZoomMenu->isVisible());
+        QVERIFY(!Item(d, zebo::TZoomMenuCommand::MarkTrain)->isEnabled());
+        d.ZoomMenu->close();
+
+        w->ShowPage(w->FilesPage);
+        w->MenuPageControl().show();
+        Click(*w, "RemoveMarksBtn");
+        // The records are as they were (the header may have gained the mapping's counts).
+        const int headerSize = 10 * static_cast<uint8_t>(before[0]);
+        QCOMPARE(Bytes(path).mid(headerSize), before.mid(headerSize));
+        QCOMPARE(Text(*w, "RemoveMarksBtn"), QStringLiteral("Clear all marks"));
     }
 
     void resultsButtonsSaveAndClear() {

@@ -43,6 +43,8 @@ TResultsPage::TResultsPage(TF& window) : TPage(window, "ResultsPage", tr("Result
     connect(CutDataMemoBtn, &QPushButton::clicked, this, [this] { CopyDataMemoBtnClick(true); });
     connect(SaveResultsAsFileBtn, &QPushButton::clicked, this,
             &TResultsPage::SaveResultsAsFileBtnClick);
+    connect(ForceDateTimeToString, &QCheckBox::toggled, this,
+            [this](bool on) { session().ForceDateTimeToString = on; });
 
     // Analyses read the filtered clicks; the filters can be set aside here too.
     v->addWidget(NewIgnoreFiltersMirror(this, "IgnoreFiltersAnalysis"));

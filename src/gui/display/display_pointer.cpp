@@ -16,6 +16,7 @@
 #include "core/display/results_commands.h"
 #include "core/display/screen_model.h"
 #include "core/display/time_range.h"
+#include "core/display/train_edits.h"
 #include "core/session/session.h"
 
 #include <QAction>
@@ -42,22 +43,26 @@ TPointerButton ButtonOf(Qt::MouseButton b) {
     }
 }
 
-// The train and minute edits.
-bool TrainEditItem(TZoomMenuCommand c) {
+// The train edit of a pop-up item.
+TTrainEdit TrainEditOf(TZoomMenuCommand c) {
     using C = TZoomMenuCommand;
     switch (c) {
-    case C::SetSpeciesNBHF:
-    case C::SetSpeciesDolphin:
-    case C::SetSpeciesSonar:
-    case C::RemoveSpeciesClass:
     case C::MarkTrain:
-    case C::MarkMinute:
+        return teMark;
     case C::RemoveMark:
+        return teUnmark;
+    case C::SetSpeciesNBHF:
+        return teNBHF;
+    case C::SetSpeciesDolphin:
+        return teDolphin;
+    case C::SetSpeciesSonar:
+        return teSonar;
+    case C::RemoveSpeciesClass:
+        return teRemoveSpecies;
     case C::MoveToLowerQClass:
-    case C::SendTrainToTrash:
-        return true;
+        return teLowerQuality;
     default:
-        return false;
+        return teTrash;
     }
 }
 
@@ -164,18 +169,32 @@ void TDisplayArea::ConnectMenuItem(TZoomMenuCommand command, QAction* a) {
     case C::NextLandmarkSequence:
         // The landmark tool is not part of this program; core keeps its item disabled.
         return;
+    case C::MarkMinute:
+        run = atPress([](TDisplayContext& c, int x, int) {
+            const TEditResult r = Markthisminute1Click(c.s, c.ui, PixelToTime(c.s, x).Mn);
+            if (r.Status != TEditResult::esRefused) RefreshBtnClick(c, false);
+        });
+        break;
     case C::SetSpeciesNBHF:
     case C::SetSpeciesDolphin:
     case C::SetSpeciesSonar:
     case C::RemoveSpeciesClass:
     case C::MarkTrain:
-    case C::MarkMinute:
     case C::RemoveMark:
     case C::MoveToLowerQClass:
     case C::SendTrainToTrash:
-        // The train and minute edits are not in this build yet: their items stay disabled
-        // (ZoomMenuPopup) until core has them.
-        return;
+        run = atPress([command](TDisplayContext& c, int x, int y) {
+            // The file whose band holds the press, else slot 1.
+            const int inBand = c.d().Geometry.SlotAtY(y);
+            const int slot = inBand != 0 ? inBand : 1;
+            const TRecTime t = EditPointerTime(c.s, x);
+            const TTrainEdit edit = TrainEditOf(command);
+            const bool mark = edit == teMark || edit == teUnmark;
+            const TEditResult r = mark ? MarkClick(c.s, c.ui, slot, t, edit)
+                                       : declassifyClick(c.s, c.ui, slot, t, edit);
+            if (r.Status != TEditResult::esRefused) RefreshBtnClick(c, false);
+        });
+        break;
     }
     connect(a, &QAction::triggered, this, run);
 }
@@ -184,7 +203,7 @@ void TDisplayArea::ZoomMenuPopup(const QPoint& global) {
     LayOut();
     for (const TZoomMenuItem& item : ZoomMenuItems(session_, PointerY)) {
         QAction* a = ZoomMenuAction(item.Command);
-        a->setEnabled(item.Enabled && !TrainEditItem(item.Command));
+        a->setEnabled(item.Enabled);
         a->setVisible(item.Visible);
     }
     ZoomMenu->popup(global);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace zebo::gui {
 
@@ -152,6 +153,19 @@ QWidget* NewFilesPageFilters(QWidget* parent) {
     grid->addWidget(LineOf(box, {NewIgnoreFiltersMirror(box, "IgnoreFiltersFiles"),
                                  NewFilterBox(box, fbDoNotFilterF1)}),
                     4, 0, 1, 5);
+    // The mark tools, which write into the ZB3 files of the slots.
+    auto tool = [box](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, box);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    grid->addWidget(
+        LineOf(box, {tool("MarkSelectedTrains", QStringLiteral("Mark current selection of trains")),
+                     tool("RemoveMarksBtn", QStringLiteral("Clear all marks")),
+                     tool("ClearSpClassQBtn",
+                          QStringLiteral("Set all species classification quality to low")),
+                     tool("ClearMarksFromBatchBtn", QStringLiteral("clear marks"))}),
+        5, 0, 1, 5);
 
     // The descriptions of the filters in force, as exports and analyses copy them.
     for (const char* name : {"ExportClkFilterLbl", "ExportTrnFilterLbl"}) {

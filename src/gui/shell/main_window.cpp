@@ -17,6 +17,7 @@
 #include "gui/display/display_area.h"
 #include "gui/display/display_page.h"
 #include "gui/display/filter_binding.h"
+#include "gui/display/mark_tools.h"
 #include "gui/display/navigation_bar.h"
 #include "gui/display/navigation_page.h"
 #include "gui/display/view_plus_page.h"
@@ -179,6 +180,7 @@ void TF::BuildPages() {
     AddHooks(DetectorBinder);
     connect(displayArea_, &TDisplayArea::CloseOneFileClick, FilesPage,
             &TFilesPage::CloseOneFileClick);
+    new TMarkTools(*this);
 }
 
 void TF::AddPage(TPage* page) {

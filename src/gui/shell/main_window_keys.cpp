@@ -15,7 +15,6 @@
 #include "core/shell/user_interface.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QTabWidget>
 
@@ -88,7 +87,6 @@ bool TF::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     TDisplayArea& display = DisplayArea();
     const QPoint pointer = display.PointerClient();
     const int statusTop = statusPanel_->isVisible() ? display.ClientTopOf(statusPanel_) : 1 << 30;
-    const bool apostrophe = ResultsPage && ResultsPage->ForceDateTimeToString->isChecked();
     TKeyDecision decision;
     bool ran = false;
     display.Commands().Run([&](TDisplayContext& c) {
@@ -96,7 +94,7 @@ bool TF::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
         if (decision.Command == TKeyCommand::PutTimeIntoJotter) {
             // The time at the last right press, written as the Results page asks.
             if (decision.HideMenuFirst) c.host.HideMenu();
-            PutTimeIntoJotterClick(c.s, c.d().Screen.PointerX, apostrophe);
+            PutTimeIntoJotterClick(c.s, c.d().Screen.PointerX, c.s.ForceDateTimeToString);
             ran = true;
             return;
         }
