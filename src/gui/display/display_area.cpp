@@ -94,6 +94,7 @@ TDisplayArea::TDisplayArea(QWidget* parent, Session& session)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(400, 300);
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus); // a press here takes the keys from a text box
 
     for (int n = 1; n <= 3; ++n) {
         QLabel* label = NewLabel(this, QStringLiteral("File%1Lbl").arg(n).toLatin1().constData());

@@ -140,6 +140,26 @@ void TDisplayCommandRunner::Run(const std::function<void(TDisplayContext&)>& com
     display_.update();
 }
 
+void TDisplayCommandRunner::RunForPointerMove(
+    const std::function<void(TDisplayContext&)>& command) {
+    TF* w = Window();
+    if (!w || session_.BatchRunning || runDepth_ > 0) return;
+    TFileControls& fc = session_.FileControls;
+    TStatusPanel& status = w->StatusPanel();
+    fc.ProgressLbl = status.ProgressLbl->text().toStdString();
+    fc.DataPosnLbl = status.DataPosnLbl->text().toStdString();
+    TDisplayContext c{session_, w->Ui(), canvas_, *this, drawer_};
+    context_ = &c;
+    ++runDepth_;
+    command(c);
+    --runDepth_;
+    context_ = nullptr;
+    canvas_.End();
+    status.ProgressLbl->setText(Q(fc.ProgressLbl));
+    status.DataPosnLbl->setText(Q(fc.DataPosnLbl));
+    display_.update();
+}
+
 void TDisplayCommandRunner::ShowDisplayControls() {
     TF* w = Window();
     if (!w) return;

@@ -31,6 +31,9 @@ public:
     // Runs a display command, then shows what it changed. Commands are dropped while a batch
     // runs; one that arrives while another pumps messages runs inside it.
     void Run(const std::function<void(TDisplayContext&)>& command);
+    // A pointer move's command: it writes only the status labels and may draw (the banner),
+    // so only those are shown afterwards. Not while another command runs.
+    void RunForPointerMove(const std::function<void(TDisplayContext&)>& command);
     // The texts, colours and places of the display's controls, wherever they sit.
     void ShowDisplayControls();
     // Brings the layout in line with the widget's size and the open files; the display is

@@ -255,17 +255,20 @@ void TDisplayArea::FormMouseDown(Qt::MouseButton button, const QPoint& client) {
 void TDisplayArea::FormMouseUp(Qt::MouseButton button, const QPoint& client) {
     dragLineFrom_ = dragLineTo_ = 0;
     update();
+    // Only a release that may end a drag can change the screen.
+    if (session_.Display.Pointer.DragStartX == 0) return;
     commands_->Run(
         [&](TDisplayContext& c) { PointerUp(c, ButtonOf(button), client.x(), client.y()); });
 }
 
 void TDisplayArea::FormMouseMove(const QPoint& client) {
+    menuFromPress_ = false; // a context-menu event from now on is a request of its own
     TF* w = qobject_cast<TF*>(window());
     if (!w) return;
     TPointerMove move;
     const bool longJob = w->JobRunning() || session_.BatchRunning;
     if (longJob) return; // nothing to show, and the display is the job's
-    commands_->Run(
+    commands_->RunForPointerMove(
         [&](TDisplayContext& c) { move = PointerMove(c, client.x(), client.y(), false); });
     if (move.ToggleMenu) w->ToggleMenuPages();
     if (move.SliderMoved) {

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <vector>
 
@@ -53,12 +52,9 @@ template <class T> void ForEach(const QList<QPointer<T>>& list, auto f) {
 } // namespace
 
 TFilterBinder::TFilterBinder(TF& window) : QObject(&window), window_(window) {
+    // Ctrl+F and Esc, which step through the frequency bands and end it, are keys of the
+    // window's key table.
     setObjectName(QStringLiteral("FilterBinder"));
-    // Keys that act on the filters from anywhere in the window.
-    auto* stepKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &window);
-    connect(stepKey, &QShortcut::activated, this, &TFilterBinder::StepThroughFreqFilters);
-    auto* escKey = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
-    connect(escKey, &QShortcut::activated, this, &TFilterBinder::EndBandStepping);
 }
 
 void TFilterBinder::Bind(QWidget* root) {
@@ -151,17 +147,6 @@ void TFilterBinder::MarkedTrainLblClick() {
 
 void TFilterBinder::VirtualClickLimitLblClick() {
     Run([](Session& s, UserInterface& ui) { zebo::VirtualClickLimitLblClick(s, ui); });
-}
-
-void TFilterBinder::StepThroughFreqFilters() {
-    // Keys reach the window only while no long job has taken them.
-    if (!window_.session().KeyPreview) return;
-    Run([](Session& s, UserInterface& ui) { zebo::StepThroughFreqFilters(s, ui); });
-}
-
-void TFilterBinder::EndBandStepping() {
-    if (!window_.session().KeyPreview) return;
-    Run([](Session& s, UserInterface& ui) { zebo::EndBandStepping(s, ui); });
 }
 
 void TFilterBinder::ApplyStartupDefaults() {

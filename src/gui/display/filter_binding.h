@@ -38,8 +38,6 @@ public:
     void FilterBoxClick(TFilterBox b, bool checked);
     void MarkedTrainLblClick();
     void VirtualClickLimitLblClick();
-    void StepThroughFreqFilters(); // Ctrl+F
-    void EndBandStepping();        // Esc
 
     void ApplyStartupDefaults() override;
     void StopPressed() override;

@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "app_event_filter.h"
+#include "controls.h"
 #include "status_panel.h"
 
 #include "gui/analysis/results_page.h"
@@ -14,9 +15,14 @@
 #include "core/display/results_commands.h"
 #include "core/shell/user_interface.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 
 namespace zebo::gui {
 
@@ -74,6 +80,16 @@ unsigned ModifiersOf(Qt::KeyboardModifiers m) {
     return out;
 }
 
+// A text box that the person types in, which keeps the keys it edits with.
+bool TextBoxFocused() {
+    QWidget* f = QApplication::focusWidget();
+    if (auto* e = qobject_cast<QLineEdit*>(f)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(f)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<QTextEdit*>(f)) return !e->isReadOnly();
+    if (auto* c = qobject_cast<QComboBox*>(f)) return c->isEditable();
+    return qobject_cast<QAbstractSpinBox*>(f) != nullptr;
+}
+
 } // namespace
 
 bool TF::EscHeld() const {
@@ -84,6 +100,14 @@ bool TF::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     session_.Display.Pointer.GraphOnScreen = false;
     const TKey k = KeyOf(key, modifiers);
     if (k == TKey::Other) return false;
+    // A focused text box keeps the keys it edits with (arrows, Home, End, the numeric pad, the
+    // Ctrl letters, among them the administrator's key sequence); the function keys, Esc and
+    // Ctrl+F (the frequency bands) are the window's everywhere. A press on the display takes
+    // the focus, so that there every key is the window's.
+    const bool functionKey = static_cast<int>(k) >= static_cast<int>(TKey::F1) &&
+                             static_cast<int>(k) <= static_cast<int>(TKey::F12);
+    const bool everywhere = functionKey || k == TKey::Esc || k == TKey::F;
+    if (TextBoxFocused() && !everywhere) return false;
     TDisplayArea& display = DisplayArea();
     const QPoint pointer = display.PointerClient();
     const int statusTop = statusPanel_->isVisible() ? display.ClientTopOf(statusPanel_) : 1 << 30;
@@ -106,12 +130,14 @@ bool TF::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
         CopyDisplayImage();
         break;
     case TKeyCommand::AssessClustering:
-        ShowTimedMessage(3000,
-                         QStringLiteral("Assess clustering is not available in this version"));
-        break;
     case TKeyCommand::SpikeInsertion:
-        ShowTimedMessage(3000, QStringLiteral("The spike insertion tool is not available in this "
-                                              "version"));
+        // Not in this version. Said on the hint line, which waits for nothing: Ctrl+Q also
+        // begins the administrator's key sequence, whose next keys must not be taken away.
+        MenuLbl->setText(decision.Command == TKeyCommand::AssessClustering
+                             ? QStringLiteral("  Assess clustering (Ctrl+Q) is not available "
+                                              "in this version")
+                             : QStringLiteral("  The spike insertion tool (Ctrl+S) is not "
+                                              "available in this version"));
         break;
     case TKeyCommand::ShowResultsMenu:
         ShowPage(ResultsPage);
