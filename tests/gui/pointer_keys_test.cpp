@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -309,6 +310,38 @@ private slots:
         QTest::mouseDClick(&d, Qt::LeftButton, {}, WidgetPoint(mid, g.Band[2].YOffset - 40));
         QCOMPARE(ignore->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(w->session().Display.Geometry.FileChoiceY, g.Band[2].YOffset - 40);
+    }
+
+    // A filter box being typed in keeps its arrows and Ctrl letters; the function keys still
+    // act, and a press on the display gives the arrows back to the window.
+    void textBoxKeepsItsEditingKeys() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        TDisplayArea& d = w->DisplayArea();
+        const auto& g = w->session().Display.Geometry;
+        auto* ignore =
+            qobject_cast<QCheckBox*>(FindControl(w.get(), QStringLiteral("IgnoreFilters")));
+        auto* box = qobject_cast<QLineEdit*>(FindControl(w.get(), QStringLiteral("MinKHzEdit")));
+        QVERIFY(ignore && box);
+        w->ShowPage(w->FilesPage);
+        w->MenuPageControl().show();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        MoveTo(d, g.DisplayLeft + 200, g.Band[1].YOffset - 40);
+        const QString shown = Text(*w, "ScreenStartTimeLbl");
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(Text(*w, "ScreenStartTimeLbl"), shown);
+        QVERIFY(Results(*w).isEmpty());
+        QVERIFY(w->MenuPageControl().isVisible()); // Ctrl alone did not hide the menu
+        QTest::keyClick(box, Qt::Key_F4);
+        QVERIFY(ignore->isChecked());
+
+        QTest::mouseClick(&d, Qt::LeftButton, {},
+                          WidgetPoint(g.DisplayLeft + 200, g.Band[1].YOffset - 40));
+        QVERIFY(!box->hasFocus());
+        QTest::keyClick(w.get(), Qt::Key_Right);
+        QVERIFY(Text(*w, "ScreenStartTimeLbl") != shown);
     }
 
     void wheelStepsHalfAScreen() {

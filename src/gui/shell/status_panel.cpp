@@ -57,8 +57,10 @@ TStatusPanel::TStatusPanel(QWidget* parent, Session& session) : QWidget(parent) 
     vl->addWidget(DisplayVersionLbl, 0, 0);
     vl->addWidget(VersionDateLbl, 1, 0);
     grid->addWidget(version, 0, 5, 3, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 2);
+    // The pointer's readout (time, angle and value in one line) has the larger share; the
+    // messages of ShowAsLbl wrap.
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
     grid->setColumnStretch(4, 2);
 }
 
