@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -342,6 +343,35 @@ private slots:
         QVERIFY(!box->hasFocus());
         QTest::keyClick(w.get(), Qt::Key_Right);
         QVERIFY(Text(*w, "ScreenStartTimeLbl") != shown);
+    }
+
+    // Ctrl+G: the display drawn white, asked about black lines, on the clipboard as a picture
+    // of the display and its axes; afterwards the screen is drawn as before.
+    void ctrlGCopiesTheDisplayDrawnWhite() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        TDisplayArea& d = w->DisplayArea();
+        const auto& g = w->session().Display.Geometry;
+        MoveTo(d, g.DisplayLeft + 200, g.Band[1].YOffset - 40);
+        const QColor band = d.BackBuffer().pixelColor(
+            g.DisplayLeft + 300, g.Band[1].YOffset - 5 - TDisplayArea::kHiddenTop);
+        QApplication::clipboard()->clear();
+        TDialogScript script;
+        script.Answer(QStringLiteral("Use black lines?"), QMessageBox::No);
+        script.Start();
+        QTest::keyClick(w.get(), Qt::Key_G, Qt::ControlModifier);
+        script.Stop();
+        QVERIFY2(script.Done(), qPrintable(script.Describe()));
+        const QImage copy = QApplication::clipboard()->image();
+        // From 16 pixels left of the display to 45 right of it; from row 108 to 12 below it.
+        QCOMPARE(copy.width(), g.DisplayRight + 45 - (g.DisplayLeft - 16) + 1);
+        QCOMPARE(copy.height(), g.DisplayBottom + 12 - 108 + 1);
+        // The band is white in the copy (x and y counted from the copy's corner).
+        QCOMPARE(copy.pixelColor(300 + 16, g.Band[1].YOffset - 5 - 108), QColor(Qt::white));
+        QVERIFY(!w->session().Display.Options.On(zebo::doWhiteScreen));
+        QCOMPARE(d.BackBuffer().pixelColor(g.DisplayLeft + 300,
+                                           g.Band[1].YOffset - 5 - TDisplayArea::kHiddenTop),
+                 band);
     }
 
     void wheelStepsHalfAScreen() {
