@@ -475,6 +475,29 @@ private slots:
         QCOMPARE(Text(*w, "RemoveMarksBtn"), QStringLiteral("Clear all marks"));
     }
 
+    // The pointer at the window's top edge shows or hides the menu, once until it leaves.
+    void topEdgeTogglesTheMenuOnce() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        TDisplayArea& d = w->DisplayArea();
+        const auto& g = w->session().Display.Geometry;
+        QWidget* top = w->BigLbl;
+        auto moveOverTop = [&] {
+            const QPoint p = top->mapFrom(w.get(), QPoint(g.DisplayLeft + 100, 3));
+            QVERIFY(top->rect().contains(p));
+            QMouseEvent e(QEvent::MouseMove, p, top->mapToGlobal(p), Qt::NoButton, {}, {});
+            QApplication::sendEvent(top, &e);
+        };
+        QVERIFY(w->MenuPageControl().isHidden());
+        moveOverTop();
+        QVERIFY(w->MenuPageControl().isVisible());
+        moveOverTop(); // still at the edge: no second toggle
+        QVERIFY(w->MenuPageControl().isVisible());
+        MoveTo(d, g.DisplayLeft + 100, g.Band[1].YOffset - 40);
+        moveOverTop();
+        QVERIFY(w->MenuPageControl().isHidden());
+    }
+
     void resultsButtonsSaveAndClear() {
         auto w = ShownWindow();
         QVERIFY(w);
