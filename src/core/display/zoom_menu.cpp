@@ -66,7 +66,12 @@ std::vector<TZoomMenuItem> ZoomMenuItems(const TDisplaySession& s, int pointerY)
     const int inBand = g.SlotAtY(pointerY);
     const int underPress = inBand != 0 ? inBand : 1;
     const TFileRec& edited = s.Fs[static_cast<size_t>(underPress)];
-    const bool zb3 = edited.Open && edited.FileType == ftZB3;
+    auto isZB3 = [&s](int slot) {
+        return slot != 0 && s.Fs[static_cast<size_t>(slot)].Open &&
+               s.Fs[static_cast<size_t>(slot)].FileType == ftZB3;
+    };
+    // A train edit changes the file under the press and no other; "Mark this minute" works on
+    // slot 2.
     bool otherThanZB3 = false;
     for (int n = 1; n <= 3; ++n) {
         const TFileRec& f = s.Fs[static_cast<size_t>(n)];
@@ -77,7 +82,7 @@ std::vector<TZoomMenuItem> ZoomMenuItems(const TDisplaySession& s, int pointerY)
     for (const TItemText& t : kItems) {
         TZoomMenuItem item{t.Command, t.Caption, t.Handler};
         bool on = files;
-        if (TrainEdit(t.Command)) on = files && high && zb3;
+        if (TrainEdit(t.Command)) on = files && high && isZB3(inBand);
         switch (t.Command) {
         case C::PasteFileName:
             on = files && open(inBand);
@@ -89,7 +94,7 @@ std::vector<TZoomMenuItem> ZoomMenuItems(const TDisplaySession& s, int pointerY)
             on = files && s.SelectionInForce;
             break;
         case C::MarkMinute:
-            on = files && zb3;
+            on = files && isZB3(2);
             break;
         case C::DownscaleZB1Counts:
             on = files && otherThanZB3;

@@ -184,9 +184,9 @@ void TDisplayArea::ConnectMenuItem(TZoomMenuCommand command, QAction* a) {
     case C::MoveToLowerQClass:
     case C::SendTrainToTrash:
         run = atPress([command](TDisplayContext& c, int x, int y) {
-            // The file whose band holds the press, else slot 1.
-            const int inBand = c.d().Geometry.SlotAtY(y);
-            const int slot = inBand != 0 ? inBand : 1;
+            // The file whose band holds the press: a press over no band is refused, never
+            // turned into an edit of another file.
+            const int slot = c.d().Geometry.SlotAtY(y);
             const TRecTime t = EditPointerTime(c.s, x);
             const TTrainEdit edit = TrainEditOf(command);
             const bool mark = edit == teMark || edit == teUnmark;

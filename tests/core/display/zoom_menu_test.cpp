@@ -88,12 +88,15 @@ TEST_F(ZoomMenuTest, ItemsFollowTheFileUnderThePressAndTheResolution) {
     zb3High.insert({C::PasteFileName, C::ClipRawData, C::MarkMinute});
     EXPECT_EQ(Enabled(inZB3), zb3High);
 
+    // "Mark this minute" works on slot 2 (a ZB3 file here) wherever the press is; the train
+    // edits only over a ZB3 file's band.
     std::set<C> zb1High = always;
-    zb1High.insert({C::PasteFileName, C::ClipRawData});
+    zb1High.insert({C::PasteFileName, C::ClipRawData, C::MarkMinute});
     EXPECT_EQ(Enabled(inZB1), zb1High);
-    // Above a band the edits act on slot 1; no file name is put, but the file can be closed.
+    // Above a band no train edit is offered (it would change a file the press is not over); no
+    // file name is put, but the file can be closed.
     std::set<C> margin = always;
-    margin.insert(C::ClipRawData);
+    margin.insert({C::ClipRawData, C::MarkMinute});
     EXPECT_EQ(Enabled(aboveZB1), margin);
 
     SetResolution(tdHours);
