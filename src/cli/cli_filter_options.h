@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace zebo {
-struct Session;
+class Session;
 class UserInterface;
 } // namespace zebo
 
