@@ -327,7 +327,7 @@ TTrainDetailsResult ExportTrainDetails(TExportSession& s, UserInterface& ui,
     s.StopFlag = false;
     TBatchScope busy(s, ui);
     if (toFile) {
-        if (!CreateExportOutput(s, ui, outputName)) {
+        if (!CreateExportOutput(s, ui, outputName, "ExpDet IO error ")) {
             r.Cancelled = true;
             r.Reason = "cannot create " + outputName + ": " + s.ExportOutput.FailureText;
             return r;

@@ -301,5 +301,67 @@ TEST_F(TrainDetails, CancelledChoicesWriteNothing) {
     EXPECT_FALSE(FileExists(dir.File("T details.txt")));
 }
 
+// A UI whose STOP is pressed once `after` questions about it have been asked.
+class TStoppingUi : public test::TRecordingUi {
+public:
+    explicit TStoppingUi(int after) : after_(after) {}
+    bool StopRequested() override { return --after_ < 0; }
+
+private:
+    int after_;
+};
+
+TEST_F(TrainDetails, StopDropsTheOutput) {
+    const std::string a = Write(DetailsFixture(), "A.ZB3");
+    const std::string b = Write(DetailsFixture(), "B.ZB3");
+    const std::string out = dir.File("out.txt");
+    s.Export.FileOrJotter = 0;
+    // Before the first file (no line), after the first minute of the first file (its two
+    // trains), and in the second file (after all five lines of the first).
+    struct TCase {
+        int after;
+        int64_t minLines, maxLines;
+    };
+    for (const TCase c : {TCase{0, 0, 0}, TCase{1, 2, 2}, TCase{5, 6, 9}}) {
+        const int after = c.after;
+        TStoppingUi stopping(after);
+        const TTrainDetailsResult r = ExportTrainDetails(s, stopping, {a, b}, true, out);
+        EXPECT_TRUE(r.Stopped) << after;
+        EXPECT_GE(r.Lines, c.minLines) << after;
+        EXPECT_LE(r.Lines, c.maxLines) << after;
+        EXPECT_FALSE(r.Ok());
+        EXPECT_TRUE(r.OutputName.empty());
+        EXPECT_FALSE(FileExists(out)) << after;
+        EXPECT_FALSE(FileExists(out + ".partial")) << after;
+        EXPECT_FALSE(s.StopFlag);
+        EXPECT_FALSE(s.BatchRunning);
+    }
+}
+
+TEST_F(TrainDetails, AnOutputThatCannotBeCreatedStopsTheBatch) {
+    const std::string path = Write(DetailsFixture(), "T.ZB3");
+    const std::string plain = Write(DetailsFixture(), "plain.ZB3");
+    struct TCase {
+        std::string output;
+        bool listed; // in the Errors list: every failure but a missing folder
+    };
+    const TCase cases[] = {{dir.File("no such folder/out.txt"), false}, {plain + "/out.txt", true}};
+    s.Export.FileOrJotter = 0;
+    for (const TCase& c : cases) {
+        s.ErrorsMemo.Clear();
+        const TTrainDetailsResult r = ExportTrainDetails(s, ui, {path}, false, c.output);
+        EXPECT_TRUE(r.Cancelled) << c.output;
+        EXPECT_EQ(r.Exported, 0);
+        EXPECT_TRUE(ui.WasShown("Failed to create report file " + c.output));
+        const Lines errors = s.ErrorsMemo.Lines();
+        EXPECT_EQ(errors.size(), c.listed ? 1U : 0U) << c.output;
+        if (c.listed) {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors[0].rfind("ExpDet IO error ", 0), 0U) << errors[0];
+        }
+        EXPECT_FALSE(s.BatchRunning);
+    }
+}
+
 } // namespace
 } // namespace zebo
