@@ -291,6 +291,10 @@ TEST_F(TrainDetails, CancelledChoicesWriteNothing) {
     ui.Answers = {TAnswer::No};
     EXPECT_TRUE(ExportTrainDetailBtnClick(s, ui, false).Cancelled);
     EXPECT_TRUE(ui.WasShown("No Files selected"));
+    // A folder was asked for and none chosen.
+    ui.Answers = {TAnswer::Yes};
+    EXPECT_TRUE(ExportTrainDetailBtnClick(s, ui, false).Cancelled);
+    EXPECT_TRUE(ui.WasShown("Please select a directory"));
     const std::string path = Write(DetailsFixture(), "T.ZB3");
     ui.Answers = {TAnswer::No};
     ui.FileChoices = {{path}};
@@ -299,6 +303,25 @@ TEST_F(TrainDetails, CancelledChoicesWriteNothing) {
     EXPECT_TRUE(ui.WasShown("No output file.  Process aborted."));
     EXPECT_FALSE(s.BatchRunning);
     EXPECT_FALSE(FileExists(dir.File("T details.txt")));
+}
+
+// In administrator mode the Results list may be the target: no output file is asked for.
+TEST_F(TrainDetails, AdministratorsMayExportToTheResults) {
+    const std::string path = Write(DetailsFixture(), "T.ZB3");
+    for (const bool admin : {false, true}) {
+        s.AdminMode = admin;
+        s.Export.FileOrJotter = 1;
+        s.ClearResults();
+        ui.SaveDialogTitles.clear();
+        ui.Answers = {TAnswer::No};
+        ui.FileChoices = {{path}};
+        ui.SaveChoices = {dir.File("out.txt")};
+        const TTrainDetailsResult r = ExportTrainDetailBtnClick(s, ui, false);
+        EXPECT_TRUE(r.Ok()) << r.Reason;
+        EXPECT_EQ(ui.SaveDialogTitles.size(), admin ? 0U : 1U);
+        EXPECT_EQ(s.DataMemo().Lines().size(), admin ? 6U : 0U);
+        EXPECT_EQ(r.OutputName.empty(), admin);
+    }
 }
 
 // A UI whose STOP is pressed once `after` questions about it have been asked.
