@@ -52,15 +52,19 @@ void PrintUsage(std::ostream& out) {
            "commands:\n";
     std::vector<const TCliCommand*> commands;
     size_t width = 0;
+    // The summaries start in one column set by the names of up to 10 letters; a longer name
+    // pushes only its own summary, so that every line fits in 79 columns.
+    constexpr size_t kLongName = 10;
     for (const TCliCommand& c : zebo::cli::Commands()) {
         commands.push_back(&c);
-        width = std::max(width, c.Name.size());
+        if (c.Name.size() <= kLongName) width = std::max(width, c.Name.size());
     }
     std::sort(commands.begin(), commands.end(),
               [](const auto* a, const auto* b) { return a->Name < b->Name; });
     for (const TCliCommand* c : commands)
-        out << "  " << c->Name << std::string(width + 3 - c->Name.size(), ' ') << c->Summary
-            << "\n";
+        out << "  " << c->Name
+            << std::string(c->Name.size() <= width ? width + 3 - c->Name.size() : 2, ' ')
+            << c->Summary << "\n";
     out << "\n"
            "exit status:\n"
            "  0  done\n"

@@ -109,7 +109,8 @@ std::string ExportOutputName(const TExportSession& s, const std::string& dataFil
     return name;
 }
 
-bool CreateExportOutput(TExportSession& s, UserInterface& ui, const std::string& finalName) {
+bool CreateExportOutput(TExportSession& s, UserInterface& ui, const std::string& finalName,
+                        const std::string& errorPrefix) {
     // One output at a time: an output still open is finished first.
     if (s.ExportOutput.File.IsOpen()) FinishExportOutput(s, ui, !s.ExportOutput.WriteFailed);
     TExportOutput& o = s.ExportOutput;
@@ -118,7 +119,7 @@ bool CreateExportOutput(TExportSession& s, UserInterface& ui, const std::string&
     o.TempName = finalName + ".partial";
     const TIoStatus io = o.File.Open(o.TempName, TBinaryFile::TMode::CreateOrTruncate);
     if (io.Ok()) return true;
-    if (io.Code != ENOENT) s.ErrorsMemo.Add("ExpData file IO error " + io.Text);
+    if (io.Code != ENOENT) s.ErrorsMemo.Add(errorPrefix + io.Text);
     ui.ShowTimedMessage(60'000, "Failed to create report file " + finalName);
     o.FailureText = io.Text;
     o.FinalName.clear();

@@ -13,8 +13,10 @@ class UserInterface;
 // (data_export.h).
 
 // Creates the output text file `finalName` (under its temporary name). False, with the
-// failure reported as the export reports it, when it cannot be created.
-bool CreateExportOutput(TExportSession& s, UserInterface& ui, const std::string& finalName);
+// failure reported as the export reports it, when it cannot be created; a failure other than a
+// missing folder goes to the Errors list after `errorPrefix`.
+bool CreateExportOutput(TExportSession& s, UserInterface& ui, const std::string& finalName,
+                        const std::string& errorPrefix = "ExpData file IO error ");
 
 // One line (without its line end) to the output in use: the text file when one is open, else
 // the Results list. False once a write has failed.
