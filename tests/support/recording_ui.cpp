@@ -58,7 +58,10 @@ std::optional<std::string> TRecordingUi::ChooseSaveFile(const std::string& title
 }
 
 std::optional<std::string> TRecordingUi::ChooseFolder(const std::string&, const std::string&) {
-    return std::nullopt;
+    if (FolderChoices.empty()) return std::nullopt;
+    std::string folder = FolderChoices.front();
+    FolderChoices.pop_front();
+    return folder;
 }
 
 } // namespace zebo::test

@@ -26,6 +26,8 @@ public:
     // Answers of the save dialog (none: cancelled), and the titles it showed.
     std::deque<std::string> SaveChoices;
     std::vector<std::string> SaveDialogTitles;
+    // Answers of the folder dialog (none: cancelled).
+    std::deque<std::string> FolderChoices;
 
     // Every text shown, timed or not, in order.
     std::vector<std::string> Shown;

@@ -4,9 +4,9 @@
 #include "core/export/data_export.h"
 
 #include "core/display/time_range.h"
+#include "core/export/export_output.h"
 #include "core/filters/filter_controls.h"
 #include "core/shell/file_system.h"
-#include "core/shell/system_critical_scope.h"
 #include "core/shell/user_interface.h"
 #include "core/slots/file_slots.h"
 
@@ -22,29 +22,6 @@ bool TextFileTarget(const TExportSession& s) {
 bool BatchTakesZB3Only(int type) {
     return type == 0 || type == 1 || type == 5 || type == 7;
 }
-
-// The long job's state: busy, key preview off, the machine kept awake; restored on every way
-// out.
-class TBusyScope {
-public:
-    TBusyScope(TExportSession& s, UserInterface& ui)
-        : s_(s), awake_(ui), batch_(s.BatchRunning), keys_(s.KeyPreview) {
-        s_.BatchRunning = true;
-        s_.KeyPreview = false;
-    }
-    ~TBusyScope() {
-        s_.BatchRunning = batch_;
-        s_.KeyPreview = keys_;
-    }
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
-
-private:
-    TExportSession& s_;
-    TSystemCriticalScope awake_;
-    bool batch_;
-    bool keys_;
-};
 
 // A file that was not exported, in the Results list (refusals for want of a ZB3 file have
 // their own line already).
@@ -109,7 +86,7 @@ TExportRunResult ExportFromOpenFilesBtnClick(TExportSession& s, UserInterface& u
     s.Filters.BigLblCaption = "Exporting data";
     s.StopFlag = false;
     {
-        TBusyScope busy(s, ui);
+        TExportBusyScope busy(s, ui);
         for (int n = 1; n <= kMaxSlots && !s.StopFlag; ++n) {
             const TFileRec& f = s.Fs[static_cast<size_t>(n)];
             if (!checked[n] || !f.Open) continue;
@@ -193,7 +170,7 @@ TExportRunResult ExportBatch(TExportSession& s, UserInterface& ui,
     bool outputLost = false; // the shared output failed or was stopped: nothing of it is kept
     const size_t total = paths.size();
     {
-        TBusyScope busy(s, ui);
+        TExportBusyScope busy(s, ui);
         for (size_t i = 0; i < total && !s.StopFlag && !outputLost; ++i) {
             CloseAllSlots(s, ui);
             const std::string caption =

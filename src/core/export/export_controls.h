@@ -49,6 +49,7 @@ struct TExportControls {
     // Captions and labels the export changes while it runs.
     std::string ExportFromOpenFilesBtnCaption = "Export data from:";
     std::string ExportBatchBtnCaption = "Export from batch of files";
+    std::string ExportClickDetailsBtnCaption = "Click details!";
     std::string ProgressLbl;
     int ResultsPageRequests = 0; // times an export asked for the Results page to be shown
 };

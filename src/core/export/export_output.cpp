@@ -6,6 +6,7 @@
 #include "core/shell/file_system.h"
 #include "core/shell/user_interface.h"
 
+#include <cctype>
 #include <cerrno>
 
 namespace zebo {
@@ -31,6 +32,12 @@ bool Flush(TExportOutput& o) {
 }
 
 } // namespace
+
+bool IsZB3Path(const std::string& path) {
+    std::string ext = ExtractFileExt(path);
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".ZB3";
+}
 
 int64_t ExportPeriodMinutes(int periodIndex) {
     switch (periodIndex) {

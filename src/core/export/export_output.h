@@ -2,6 +2,8 @@
 
 #include "core/export/export_controls.h"
 
+#include "core/shell/system_critical_scope.h"
+
 #include <string>
 
 namespace zebo {
@@ -21,5 +23,31 @@ bool CreateExportOutput(TExportSession& s, UserInterface& ui, const std::string&
 // One line (without its line end) to the output in use: the text file when one is open, else
 // the Results list. False once a write has failed.
 bool WriteExportLine(TExportSession& s, const std::string& line);
+
+// A long export's state on every way out: busy (the batch-running flag), key preview off, the
+// machine kept awake; the previous state comes back at the end.
+class TExportBusyScope {
+public:
+    TExportBusyScope(TExportSession& s, UserInterface& ui)
+        : s_(s), awake_(ui), batch_(s.BatchRunning), keys_(s.KeyPreview) {
+        s_.BatchRunning = true;
+        s_.KeyPreview = false;
+    }
+    ~TExportBusyScope() {
+        s_.BatchRunning = batch_;
+        s_.KeyPreview = keys_;
+    }
+    TExportBusyScope(const TExportBusyScope&) = delete;
+    TExportBusyScope& operator=(const TExportBusyScope&) = delete;
+
+private:
+    TExportSession& s_;
+    TSystemCriticalScope awake_;
+    bool batch_;
+    bool keys_;
+};
+
+// Whether a path names a ZB3 file, whatever the case of its extension.
+bool IsZB3Path(const std::string& path);
 
 } // namespace zebo

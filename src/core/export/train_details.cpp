@@ -7,7 +7,6 @@
 
 #include "core/filters/filter_controls.h"
 #include "core/shell/file_system.h"
-#include "core/shell/system_critical_scope.h"
 #include "core/shell/text_helpers.h"
 #include "core/shell/user_interface.h"
 #include "core/slots/file_slots.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 
 namespace zebo {
@@ -56,27 +54,6 @@ std::string SpeciesText(const TExportSession& s, const TTrainAccumulator& a) {
     if (a.marked) text += "m";
     return text;
 }
-
-// Busy while the batch runs, on every way out: the batch-running flag, key preview off, the
-// machine kept awake.
-class TBatchScope {
-public:
-    TBatchScope(TExportSession& s, UserInterface& ui) : s_(s), awake_(ui), keys_(s.KeyPreview) {
-        s_.BatchRunning = true;
-        s_.KeyPreview = false;
-    }
-    ~TBatchScope() {
-        s_.BatchRunning = false;
-        s_.KeyPreview = keys_;
-    }
-    TBatchScope(const TBatchScope&) = delete;
-    TBatchScope& operator=(const TBatchScope&) = delete;
-
-private:
-    TExportSession& s_;
-    TSystemCriticalScope awake_;
-    bool keys_;
-};
 
 enum class TFileOutcome { Done, WriteFailed, Stopped };
 
@@ -154,12 +131,6 @@ TFileOutcome TTrainDetailsFile::Run() {
         if (s_.StopFlag) return TFileOutcome::Stopped;
     }
     return TFileOutcome::Done;
-}
-
-bool EndsInZB3(const std::string& path) {
-    std::string ext = ExtractFileExt(path);
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext == ".ZB3";
 }
 
 } // namespace
@@ -325,7 +296,7 @@ TTrainDetailsResult ExportTrainDetails(TExportSession& s, UserInterface& ui,
     TTrainDetailsResult r;
     const bool toFile = s.Export.FileOrJotter == 0;
     s.StopFlag = false;
-    TBatchScope busy(s, ui);
+    TExportBusyScope busy(s, ui);
     if (toFile) {
         if (!CreateExportOutput(s, ui, outputName, "ExpDet IO error ")) {
             r.Cancelled = true;
@@ -338,7 +309,7 @@ TTrainDetailsResult ExportTrainDetails(TExportSession& s, UserInterface& ui,
     bool outputLost = !WriteExportLine(s, TrainDetailsHeader(full));
     const size_t total = paths.size();
     for (size_t i = 0; i < total && !outputLost; ++i) {
-        if (!EndsInZB3(paths[i])) continue;
+        if (!IsZB3Path(paths[i])) continue;
         s.Filters.BigLblCaption =
             "Exporting " + std::to_string(i + 1) + " of " + std::to_string(total);
         ui.ProcessMessages();

@@ -7,6 +7,11 @@ void TShellState::AddResult(std::string line) {
     ResultsUnsaved = true;
 }
 
+void TShellState::InsertFirstResult(std::string line) {
+    dataMemo_.InsertFirst(std::move(line));
+    ResultsUnsaved = true;
+}
+
 void TShellState::ClearResults() {
     dataMemo_.Clear();
     ResultsUnsaved = false;

@@ -33,6 +33,7 @@ struct TShellState {
 
     // The Results list; adding to it marks the results unsaved.
     void AddResult(std::string line);
+    void InsertFirstResult(std::string line);
     void ClearResults();
     const TTextList& DataMemo() const { return dataMemo_; }
     TTextList& DataMemoList() { return dataMemo_; }

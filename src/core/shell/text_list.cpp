@@ -7,6 +7,11 @@ void TTextList::Add(std::string line) {
     if (listener_) listener_();
 }
 
+void TTextList::InsertFirst(std::string line) {
+    lines_.insert(lines_.begin(), std::move(line));
+    if (listener_) listener_();
+}
+
 void TTextList::Clear() {
     lines_.clear();
     if (listener_) listener_();

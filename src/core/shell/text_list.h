@@ -13,6 +13,7 @@ public:
     using TListener = std::function<void()>;
 
     void Add(std::string line);
+    void InsertFirst(std::string line); // a line above all others
     void Clear();
     const std::vector<std::string>& Lines() const { return lines_; }
     bool Empty() const { return lines_.empty(); }

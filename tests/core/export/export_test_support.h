@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +83,35 @@ inline TFixtureFile ExportFixture(TFileType type = ftZB3) {
         }
     }
     return f.End();
+}
+
+using Row = std::map<std::string, std::string>;
+
+inline std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> f(1);
+    for (char c : line) {
+        if (c == '\t')
+            f.emplace_back();
+        else
+            f.back() += c;
+    }
+    return f;
+}
+
+// The lines under a header, each as column name -> field; every line must have the header's
+// number of fields.
+inline std::vector<Row> Rows(const std::vector<std::string>& lines) {
+    std::vector<Row> rows;
+    if (lines.empty()) return rows;
+    const std::vector<std::string> names = Fields(lines[0]);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> f = Fields(lines[i]);
+        EXPECT_EQ(f.size(), names.size()) << "line " << i << ": " << lines[i];
+        Row row;
+        for (size_t k = 0; k < names.size() && k < f.size(); ++k) row[names[k]] = f[k];
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 inline std::vector<std::string> FileLines(const std::string& path) {

@@ -4,8 +4,6 @@
 #include "core/shell/file_system.h"
 #include "core/shell/text_helpers.h"
 
-#include <map>
-
 namespace zebo {
 namespace {
 
@@ -15,34 +13,9 @@ using test::kExportFirst;
 using test::TFixtureFile;
 using test::TrainClick;
 using Lines = std::vector<std::string>;
-using Row = std::map<std::string, std::string>;
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> f(1);
-    for (char c : line) {
-        if (c == '\t')
-            f.emplace_back();
-        else
-            f.back() += c;
-    }
-    return f;
-}
-
-// The lines under a header, each as column name -> field; every line must have the header's
-// number of fields.
-std::vector<Row> Rows(const Lines& lines) {
-    std::vector<Row> rows;
-    if (lines.empty()) return rows;
-    const std::vector<std::string> names = Fields(lines[0]);
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> f = Fields(lines[i]);
-        EXPECT_EQ(f.size(), names.size()) << "line " << i << ": " << lines[i];
-        Row row;
-        for (size_t k = 0; k < names.size() && k < f.size(); ++k) row[names[k]] = f[k];
-        rows.push_back(row);
-    }
-    return rows;
-}
+using test::Fields;
+using test::Row;
+using test::Rows;
 
 TZB3Click Click(uint32_t tick, uint8_t train, uint8_t avF = 130) {
     TZB3Click c = TrainClick(tick, train);
