@@ -2,12 +2,12 @@
 #include "cli_filter_options.h"
 #include "cli_ui.h"
 
+#include "core/export/export_output.h"
 #include "core/export/train_details.h"
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
 #include "core/shell/file_system.h"
 
-#include <cctype>
 #include <iostream>
 
 namespace zebo::cli {
@@ -41,12 +41,6 @@ const char* const kUsageTail =
 int Usage(const std::string& why) {
     std::cerr << "zebo-cli export-trains: " << why << "\n";
     return kExitUsage;
-}
-
-bool IsZB3Name(const std::string& path) {
-    std::string ext = ExtractFileExt(path);
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext == ".ZB3";
 }
 
 int ExportTrainsCommand(const std::vector<std::string>& args) {
@@ -83,7 +77,7 @@ int ExportTrainsCommand(const std::vector<std::string>& args) {
     std::vector<std::string> found;
     for (const std::string& f : files) {
         std::string why = InputFileProblem(f);
-        if (why.empty() && !IsZB3Name(f)) why = "not a .ZB3 file";
+        if (why.empty() && !IsZB3Path(f)) why = "not a .ZB3 file";
         if (why.empty()) {
             found.push_back(f);
         } else {
