@@ -320,6 +320,50 @@ private slots:
         QVERIFY(!w_->session().BatchRunning);
     }
 
+    // The click details button asks its questions, writes file_export.txt beside the file,
+    // shows the Results and says "done" for a while; the train details buttons write their
+    // table where the save dialog says.
+    void detailButtonsWriteTheirTables() {
+        TExportPage& p = Page();
+        QCOMPARE(p.ExportClickDetailsBtn->text(), QStringLiteral("Click details!"));
+        QCOMPARE(p.ExportBriefDetailsBtn->text(), QStringLiteral("Train details"));
+        QCOMPARE(p.ExportTrainDetailBtn->text(), QStringLiteral("Full train details"));
+        const std::string zb3 = dir_->File("site.ZB3");
+        WriteZB3(zb3);
+        TDialogScript clicks;
+        clicks.Answer(QStringLiteral("select all files in a directory"), QMessageBox::No)
+            .Answer(QStringLiteral("abbreviated file name"), QMessageBox::Yes)
+            .Choose(QString::fromStdString(zb3));
+        clicks.Start();
+        QTest::mouseClick(p.ExportClickDetailsBtn, Qt::LeftButton);
+        clicks.Stop();
+        QVERIFY2(clicks.Done(), qPrintable(clicks.Describe()));
+        const std::string out = dir_->File("file_export.txt");
+        QVERIFY(zebo::FileExists(out));
+        QCOMPARE(w_->MenuPageControl().currentWidget(), static_cast<QWidget*>(w_->ResultsPage));
+        const auto& results = w_->session().DataMemo().Lines();
+        QVERIFY(!results.empty());
+        QCOMPARE(QString::fromStdString(results.front()),
+                 QStringLiteral("1 files successfully read of 1 files selected."));
+        QCOMPARE(p.ExportClickDetailsBtn->text(), QStringLiteral("done"));
+        QTRY_COMPARE_WITH_TIMEOUT(p.ExportClickDetailsBtn->text(), QStringLiteral("Click details!"),
+                                  5000);
+
+        w_->ShowPage(&p);
+        const std::string trains = dir_->File("trains.txt");
+        TDialogScript brief;
+        brief.Answer(QStringLiteral("have not been saved"), QMessageBox::Yes)
+            .Answer(QStringLiteral("select all files in a directory"), QMessageBox::No)
+            .Choose(QString::fromStdString(zb3))
+            .Choose(QString::fromStdString(trains));
+        brief.Start();
+        QTest::mouseClick(p.ExportBriefDetailsBtn, Qt::LeftButton);
+        brief.Stop();
+        QVERIFY2(brief.Done(), qPrintable(brief.Describe()));
+        QVERIFY(zebo::FileExists(trains));
+        QVERIFY(!w_->session().BatchRunning);
+    }
+
     void aCancelledDialogSaysSo() {
         TDialogScript script;
         script.Then([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });

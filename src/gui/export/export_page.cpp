@@ -10,8 +10,10 @@
 #include "gui/shell/status_panel.h"
 #include "gui/shell/watched_ui.h"
 
+#include "core/export/click_details.h"
 #include "core/export/data_export.h"
 #include "core/export/export_settings.h"
+#include "core/export/train_details.h"
 #include "core/session/session.h"
 
 #include <QButtonGroup>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zebo::gui {
@@ -56,6 +59,7 @@ TExportPage::TExportPage(TF& window) : TPage(window, "ExportPage", tr("Export"))
     const C& c = session().Export;
     fromFilesCaption_ = c.ExportFromOpenFilesBtnCaption;
     batchCaption_ = c.ExportBatchBtnCaption;
+    clickDetailsCaption_ = c.ExportClickDetailsBtnCaption;
     resultsRequestsSeen_ = c.ResultsPageRequests;
     ShowControls();
 }
@@ -165,6 +169,21 @@ QWidget* TExportPage::NewCommandsColumn() {
         NewButton(column, "ExportBatchBtn", QStringLiteral("Export from batch of files"));
     v->addWidget(ExportBatchBtn);
     v->addSpacing(12);
+    auto* details = new QHBoxLayout;
+    details->setSpacing(8);
+    ExportBriefDetailsBtn =
+        NewButton(column, "ExportBriefDetailsBtn", QStringLiteral("Train details"));
+    ExportTrainDetailBtn =
+        NewButton(column, "ExportTrainDetailBtn", QStringLiteral("Full train details"));
+    details->addWidget(ExportBriefDetailsBtn);
+    details->addWidget(ExportTrainDetailBtn);
+    details->addStretch();
+    v->addLayout(details);
+    ExportClickDetailsBtn =
+        NewButton(column, "ExportClickDetailsBtn",
+                  QString::fromStdString(session().Export.ExportClickDetailsBtnCaption));
+    v->addWidget(ExportClickDetailsBtn);
+    v->addSpacing(12);
     SaveExportINIbtn =
         NewButton(column, "SaveExportINIbtn", QStringLiteral("Save current export settings"));
     LoadExportINIsettingsBtn =
@@ -174,6 +193,12 @@ QWidget* TExportPage::NewCommandsColumn() {
     connect(ExportFromOpenFilesBtn, &QPushButton::clicked, this,
             &TExportPage::ExportFromOpenFilesBtnClick);
     connect(ExportBatchBtn, &QPushButton::clicked, this, &TExportPage::ExportBatchBtnClick);
+    connect(ExportBriefDetailsBtn, &QPushButton::clicked, this,
+            [this] { ExportTrainDetailBtnClick(false); });
+    connect(ExportTrainDetailBtn, &QPushButton::clicked, this,
+            [this] { ExportTrainDetailBtnClick(true); });
+    connect(ExportClickDetailsBtn, &QPushButton::clicked, this,
+            &TExportPage::ExportClickDetailsBtnClick);
     connect(SaveExportINIbtn, &QPushButton::clicked, this, &TExportPage::SaveExportINIbtnClick);
     connect(LoadExportINIsettingsBtn, &QPushButton::clicked, this,
             &TExportPage::LoadExportINIsettingsBtnClick);
@@ -232,6 +257,21 @@ void TExportPage::ExportBatchBtnClick() {
     RunExport([](Session& s, UserInterface& ui) { zebo::ExportBatchBtnClick(s, ui); });
 }
 
+void TExportPage::ExportTrainDetailBtnClick(bool full) {
+    RunExport(
+        [full](Session& s, UserInterface& ui) { zebo::ExportTrainDetailBtnClick(s, ui, full); });
+}
+
+void TExportPage::ExportClickDetailsBtnClick() {
+    RunExport([](Session& s, UserInterface& ui) { zebo::ExportClickDetailsBtnClick(s, ui); });
+    // "done" stays on the button for two seconds.
+    if (session().Export.ExportClickDetailsBtnCaption == "done")
+        QTimer::singleShot(2000, this, [this] {
+            session().Export.ExportClickDetailsBtnCaption = "Click details!";
+            ShowJobLabels();
+        });
+}
+
 void TExportPage::RunExport(const std::function<void(Session&, UserInterface&)>& job) {
     TF& w = Window();
     if (running_ || session().BatchRunning || w.JobRunning()) return;
@@ -268,6 +308,10 @@ void TExportPage::ShowJobLabels() {
     if (c.ExportBatchBtnCaption != batchCaption_) {
         batchCaption_ = c.ExportBatchBtnCaption;
         ExportBatchBtn->setText(QString::fromStdString(batchCaption_));
+    }
+    if (c.ExportClickDetailsBtnCaption != clickDetailsCaption_) {
+        clickDetailsCaption_ = c.ExportClickDetailsBtnCaption;
+        ExportClickDetailsBtn->setText(QString::fromStdString(clickDetailsCaption_));
     }
     if (c.ProgressLbl != progressShown_) {
         progressShown_ = c.ProgressLbl;

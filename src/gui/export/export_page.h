@@ -37,6 +37,8 @@ public:
     void ExportSavedTimeClick(bool checked);
     void ExportFromOpenFilesBtnClick();
     void ExportBatchBtnClick();
+    void ExportTrainDetailBtnClick(bool full);
+    void ExportClickDetailsBtnClick();
     void SaveExportINIbtnClick();
     void LoadExportINIsettingsBtnClick();
 
@@ -57,6 +59,9 @@ public:
     QCheckBox* ExportFile3;
     QPushButton* ExportFromOpenFilesBtn;
     QPushButton* ExportBatchBtn;
+    QPushButton* ExportBriefDetailsBtn;
+    QPushButton* ExportTrainDetailBtn;
+    QPushButton* ExportClickDetailsBtn;
     QPushButton* SaveExportINIbtn;
     QPushButton* LoadExportINIsettingsBtn;
 
@@ -87,6 +92,7 @@ private:
     // What the window shows of the captions and labels an export changes.
     std::string fromFilesCaption_;
     std::string batchCaption_;
+    std::string clickDetailsCaption_;
     std::string progressShown_;
     int resultsRequestsSeen_ = 0;
 };
