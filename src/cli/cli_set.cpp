@@ -10,6 +10,7 @@
 #include "core/shell/text_helpers.h"
 #include "core/slots/file_slots.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -108,7 +109,8 @@ int SetCommand(const std::vector<std::string>& args) {
         const auto take = [&](std::optional<std::string>& field) {
             if (i + 1 >= args.size()) return false;
             field = args[++i];
-            changed.push_back(a.substr(2));
+            if (std::find(changed.begin(), changed.end(), a.substr(2)) == changed.end())
+                changed.push_back(a.substr(2));
             return true;
         };
         bool ok = true;

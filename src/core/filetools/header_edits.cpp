@@ -41,17 +41,21 @@ void Put32(uint8_t* p, int64_t v) {
     WriteBigEndian(std::span<uint8_t>(p, 4), 0, v, 4);
 }
 
-// Writes the logged range and the saved endpoints (bytes 256..263 and 272..279).
+// Writes the logged range and the saved endpoints (bytes 256..263 and 272..279) as one write
+// of bytes 256..279, so that they never disagree after a failure; 264..271 are written back as
+// they are.
 TIoStatus WriteMinutes(TBinaryFile& file, const std::string& path, int64_t first, int64_t last,
                        int64_t storedFirst, int64_t storedLast, const std::string& why) {
-    std::array<uint8_t, 8> logged{}, stored{};
-    Put32(logged.data(), first);
-    Put32(logged.data() + 4, last);
-    Put32(stored.data(), storedFirst);
-    Put32(stored.data() + 4, storedLast);
-    TIoStatus io = WriteHeaderBytes(file, path, 256, logged.data(), logged.size(), why);
-    if (io.Ok()) io = WriteHeaderBytes(file, path, 272, stored.data(), stored.size(), why);
-    return io;
+    std::array<uint8_t, 24> bytes{};
+    size_t got = 0;
+    TIoStatus io = file.ReadAt(256, bytes.data(), bytes.size(), got);
+    if (io.Ok() && got != bytes.size()) io = TIoStatus::FromErrno(EIO);
+    if (!io.Ok()) return io;
+    Put32(bytes.data(), first);
+    Put32(bytes.data() + 4, last);
+    Put32(bytes.data() + 16, storedFirst);
+    Put32(bytes.data() + 20, storedLast);
+    return WriteHeaderBytes(file, path, 256, bytes.data(), bytes.size(), why);
 }
 
 // Closes the slot and opens its file into it again, so that it shows the header as it is now.

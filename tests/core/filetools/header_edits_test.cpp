@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace zebo {
 namespace {
@@ -113,6 +114,64 @@ TEST_F(HeaderEditsTest, AFailingWriteIsReportedAndLeavesTheFileAsItWas) {
     EXPECT_EQ(s.ErrorsMemo.Lines()[0], "SaveTxt IO error " + std::string(std::strerror(ENOSPC)));
     CloseAllSlots(s, ui);
     EXPECT_EQ(Text(ReadBytes(a), 33, 4), Text(before, 33, 4));
+}
+
+TEST_F(HeaderEditsTest, EveryToolReportsAFailedWriteWithItsPrefixAndChangesNothing) {
+    struct TCase {
+        const char* Prefix;
+        std::function<bool(Session&, test::TRecordingUi&)> Run;
+        size_t From = 0, To = SIZE_MAX; // the bytes the failed write was for
+    };
+    const TCase cases[] = {
+        {"SaveTxt IO error ",
+         [](Session& s, test::TRecordingUi& ui) {
+             return SaveTextBtnClick(s, ui, {"1", "2", "3", "4", "x"});
+         },
+         13, 64}, // the notes and the time zone are still written
+        {"SeveEndP IO error ",
+         [](Session& s, test::TRecordingUi& ui) {
+             s.RangeStartMin = 1000;
+             s.RangeEndMin = 1001;
+             s.SelectionInForce = true;
+             return SaveEndPoints(s, ui);
+         }},
+        {"DeleteEndP IO error ",
+         [](Session& s, test::TRecordingUi& ui) { return DeleteSavedEndpointsClick(s, ui); }},
+        {"SaveGoTo IO error ",
+         [](Session& s, test::TRecordingUi&) {
+             return SaveGoToTime(s, TRecTime{1001, 7});
+         }},
+        {"ChangeTime IO error ",
+         [](Session& s, test::TRecordingUi& ui) {
+             ui.Answers.push_back(TAnswer::Yes);
+             return ChangeFileTimeBtnClick(s, ui, 2000);
+         }},
+        {"AddMins IO error ",
+         [](Session& s, test::TRecordingUi& ui) { return AddMinsToStartBtnClick(s, ui, "5"); }},
+    };
+    test::TFixtureFile f(ftZB1);
+    f.FirstMinute(1000).Minute().Minute().Minute().End();
+    f.Header().SetU32(272, 1001); // saved endpoints that deleting them would change
+    const std::string a = dir.File("a.ZB1");
+    f.Write(a);
+    const std::vector<uint8_t> before = ReadBytes(a);
+    for (const TCase& c : cases) {
+        ASSERT_TRUE(Open(a, 1));
+        s.ErrorsMemo.Clear();
+        ClearFaults();
+        InjectFault(TFaultOp::Write, 1, EIO);
+        EXPECT_FALSE(c.Run(s, ui)) << c.Prefix;
+        ClearFaults();
+        ASSERT_FALSE(s.ErrorsMemo.Lines().empty()) << c.Prefix;
+        EXPECT_EQ(s.ErrorsMemo.Lines()[0].rfind(c.Prefix + std::string(std::strerror(EIO)), 0), 0u)
+            << s.ErrorsMemo.Lines()[0];
+        CloseAllSlots(s, ui);
+        const std::vector<uint8_t> now = ReadBytes(a);
+        ASSERT_EQ(now.size(), before.size());
+        for (size_t i = c.From; i < std::min(c.To, now.size()); ++i)
+            ASSERT_EQ(now[i], before[i]) << c.Prefix << " byte " << i;
+        test::WriteBytes(a, before);
+    }
 }
 
 TEST_F(HeaderEditsTest, SaveGoToTimeWritesThePointIntoFileAndSlotAndCanBeUndone) {
