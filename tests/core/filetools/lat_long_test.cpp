@@ -29,6 +29,8 @@ TEST(ParseLatLongTest, ReadsEachFormOrSaysWhatIsWrong) {
         {"52 30 S", true, "-52.50000", ""},
         {"52 30S", true, "-52.50000", ""},
         {"45.5S", true, "-45.50000", ""},
+        {"0503000S", true, "-50.50000", ""},
+        {"50 30 15 S", true, "-50.50417", ""},
         {"52 30 S", false, "", "Long cannot be S"},
         // Latitudes end at 90 degrees, longitudes at 180.
         {"91 00", true, "", "Deg too big"},
