@@ -52,9 +52,9 @@ void PrintUsage(std::ostream& out) {
            "commands:\n";
     std::vector<const TCliCommand*> commands;
     size_t width = 0;
-    // The summaries start in one column set by the names of up to 10 letters; a longer name
+    // The summaries start in one column set by the names of up to 8 letters; a longer name
     // pushes only its own summary, so that every line fits in 79 columns.
-    constexpr size_t kLongName = 10;
+    constexpr size_t kLongName = 8;
     for (const TCliCommand& c : zebo::cli::Commands()) {
         commands.push_back(&c);
         if (c.Name.size() <= kLongName) width = std::max(width, c.Name.size());
