@@ -11,6 +11,7 @@
 #include "core/shell/text_helpers.h"
 #include "core/slots/file_slots.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace zebo::cli {
@@ -48,8 +49,9 @@ const char* const kJoinUsage =
     "  --out PATH    the joined file\n"
     "  --force       replace a file of that name\n"
     "\n"
-    "Exits 1 when a file is left out (other record length, not readable, the\n"
-    "output itself) or the output cannot be written, 2 when the arguments are wrong.\n";
+    "Exits 1 when a file is left out (other record length, not readable) or the\n"
+    "output cannot be written, 2 when the arguments are wrong or --out names one of\n"
+    "the files to be joined.\n";
 
 const char* const kVerifyUsage =
     "usage: zebo-cli verify FILE...\n"
@@ -118,6 +120,8 @@ int CopyCommand(const std::vector<std::string>& args) {
     Session s;
     TCopyUi ui(force);
     StartUpFilters(s);
+    // The source is only read: no repair or header correction is written into it.
+    s.ReadInputsOnly = true;
     if (!OpenFileIntoSlot(s, ui, path, 1)) {
         std::cerr << path << ": not copied: the file could not be opened\n";
         return kExitFailed;
@@ -160,6 +164,12 @@ int JoinCommand(const std::vector<std::string>& args) {
         if (AsciiUpper(ExtractFileExt(f)) != ".ZB3") return Usage("join", "not a ZB3 file: " + f);
     if (AsciiUpper(ExtractFileExt(out)) != ".ZB3")
         return Usage("join", "the joined file is a ZB3 file: " + out);
+    // The joined file never replaces one of the files it is made of.
+    for (const std::string& f : files) {
+        std::error_code ec;
+        if (f == out || std::filesystem::equivalent(f, out, ec))
+            return Usage("join", "--out names a file to be joined: " + out);
+    }
     if (const std::string why = InputFileProblem(files.front()); !why.empty()) {
         std::cerr << files.front() << ": not joined: " << why << "\n";
         return kExitFailed;
@@ -199,6 +209,8 @@ int VerifyCommand(const std::vector<std::string>& args) {
         Session s;
         TCliUi ui;
         StartUpFilters(s);
+        // Verification only reads: no repair or header correction is written into the file.
+        s.ReadInputsOnly = true;
         if (!OpenFileIntoSlot(s, ui, path, 1)) {
             std::cerr << path << ": not verified: the file could not be opened\n";
             status = kExitFailed;

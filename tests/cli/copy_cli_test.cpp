@@ -102,6 +102,12 @@ TEST_F(CliCopy, JoinedHalvesHoldTheWholeFilesRecords) {
     EXPECT_EQ(BE32(joined.data() + 260), BE32(whole.data() + 260));
 
     // The output must not be an input, and exists now: refused without --force.
+    const std::vector<uint8_t> second = test::ReadBytes(F("p2.ZB3"));
+    EXPECT_EQ(
+        RunZeboCli("join " + Q("p1.ZB3") + " " + Q("p2.ZB3") + " --out " + Q("p2.ZB3") + " --force")
+            .Status,
+        2);
+    EXPECT_EQ(test::ReadBytes(F("p2.ZB3")), second);
     EXPECT_EQ(
         RunZeboCli("join " + Q("p1.ZB3") + " " + Q("p2.ZB3") + " --out " + Q("joined.ZB3")).Status,
         1);
@@ -130,11 +136,15 @@ TEST_F(CliCopy, VerifyReportsOrderAndFailsOnErrorsOrUnreadableFiles) {
     c.Time = 100'000;
     f.Click(c).End();
     f.Write(F("bad.ZB3"));
+    const std::vector<uint8_t> badBytes = test::ReadBytes(F("bad.ZB3"));
     const TCliRun bad = RunZeboCli("verify " + Q("bad.ZB3") + " " + Q("dep.ZB1"));
     EXPECT_EQ(bad.Status, 1);
     EXPECT_NE(bad.Out.find("bad.ZB3  N of times sequence errors = 1"), std::string::npos)
         << bad.Out;
     EXPECT_NE(bad.Out.find("dep.ZB1  Times are in sequence."), std::string::npos) << bad.Out;
+    // Its header's counts are wrong, and stay so: verification writes nothing.
+    EXPECT_EQ(test::ReadBytes(F("bad.ZB3")), badBytes);
+    EXPECT_FALSE(FileExists(F("bad.ZB3.repair")));
     EXPECT_EQ(RunZeboCli("verify " + Q("missing.ZB1")).Status, 1);
 }
 

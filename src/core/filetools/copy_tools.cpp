@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 namespace zebo {
@@ -161,6 +162,14 @@ TCopyRunResult ShortCopyBtnClick(TDisplaySession& s, UserInterface& ui, TCopyToo
             continue;
         }
         if (n == 1 && !slot1Path.empty()) p.Name = slot1Path;
+        // A copy never replaces its own source.
+        std::error_code ec;
+        if (std::filesystem::equivalent(p.Name, s.Fs[static_cast<size_t>(n)].Name, ec)) {
+            ui.ShowTimedMessage(10'000, "A copy cannot replace its own file: " + p.Name);
+            ++r.Failed;
+            r.Why = p.Name + ": the copy would replace its own file";
+            continue;
+        }
         copies.push_back(std::move(p));
     }
     std::string slot1Copy;

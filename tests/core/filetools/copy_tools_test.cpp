@@ -110,6 +110,19 @@ TEST_F(CopyTools, AnExistingCopyIsReplacedOnlyWhenTheUserSaysSoAndLosesItsOldMap
     EXPECT_FALSE(FileExists(map));
 }
 
+TEST_F(CopyTools, ACopyNeverReplacesItsOwnSource) {
+    const std::string path = Write(NumberedFile(ftZB1, 5000, 60), "a.ZB1");
+    const std::vector<uint8_t> before = ReadBytes(path);
+    Open(path);
+    Range(5010, 5019);
+    ui.Answers = {TAnswer::Yes};
+    const TCopyRunResult r = ShortCopyBtnClick(s, ui, c, TCopyCaller::ShortCopyBtn, path);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Made.empty());
+    EXPECT_TRUE(ui.WasShown("A copy cannot replace its own file: " + path));
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
 // What a failed write leaves: the source as it was and no file under the copy's name.
 TEST_F(CopyTools, AFullDiskDropsTheCopyAndSaysSo) {
     const std::string path = Write(NumberedFile(ftZB1, 5000, 1200), "a.ZB1");
