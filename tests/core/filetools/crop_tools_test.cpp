@@ -107,5 +107,41 @@ TEST_F(CropTools, WholeDayModeStoresMidnightEndpoints) {
     EXPECT_EQ(line.rfind("dep.ZB1\t" + std::to_string(day1 + kMinutesPerDay) + "\t", 0), 0u);
 }
 
+// With an earlier file of the series on disk the start stays at the first minute: the day
+// goes on from the file before.
+TEST_F(CropTools, WholeDayModeKeepsTheStartAfterAPreviousFile) {
+    const int64_t day1 = 41'700 * int64_t{kMinutesPerDay};
+    const int64_t first = day1 + 13 * 60;
+    TFixtureFile f(ftZB1);
+    f.FirstMinute(first);
+    for (int64_t m = first; m < first + 3 * kMinutesPerDay; ++m) f.Minute(OnMinute());
+    WriteBytes(dir.File("dep file01.ZB1"), {0});
+    const std::string path = Write(f.End(), "dep file02.ZB1");
+    AutoCropFiles(s, ui, c, {path}, false);
+    const std::vector<uint8_t> after = ReadBytes(path);
+    EXPECT_EQ(U32At(after, 272), first);
+    EXPECT_EQ(U32At(after, 276), day1 + 3 * kMinutesPerDay - 1);
+}
+
+TEST_F(CropTools, AutoCropAsksTheModeAndTheFiles) {
+    const std::string path = Write(NumberedFile(ftZB1, 6000, 300), "dep.ZB1");
+    ui.Answers = {TAnswer::Yes, TAnswer::No};
+    ui.FileChoices = {{path}};
+    c.AutoCropDelayEditText = "";
+    const TCropRunResult r = AutoCropBtnClick(s, ui, c);
+    ASSERT_EQ(ui.Questions.size(), 2u);
+    EXPECT_EQ(ui.Questions[0],
+              "Do you wish to:  Make cropped copies of the files (Yes),  \r\nor\r\n "
+              "Set whole-day end times in each file (No)?");
+    EXPECT_EQ(ui.DialogTitles, std::vector<std::string>{"Select ZB1 files"});
+    // An empty delay box counts as 10 minutes.
+    ASSERT_EQ(r.Made.size(), 1u);
+    EXPECT_EQ(U32At(ReadBytes(r.Made[0]), 256), 6010u);
+
+    ui.Answers = {TAnswer::Yes, TAnswer::No};
+    EXPECT_TRUE(AutoCropBtnClick(s, ui, c).Made.empty());
+    EXPECT_TRUE(ui.WasShown("No Files selected"));
+}
+
 } // namespace
 } // namespace zebo::test
