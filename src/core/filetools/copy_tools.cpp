@@ -106,7 +106,8 @@ bool PreparePartCopy(TDisplaySession& s, UserInterface& ui, int n, TPartCopy& p)
     const int64_t startIndex = s.RangeStartMin - f.FirstLoggedMin;
     // A range that runs outside the file has no place in its minute index: the copy is refused.
     if (s.RangeStartMin > s.RangeEndMin || s.RangeStartMin < f.FirstLoggedMin ||
-        s.RangeEndMin > f.LastLoggedMin || startIndex >= f.MinStartsWritten) {
+        s.RangeEndMin > f.LastLoggedMin || startIndex >= f.MinStartsWritten ||
+        startIndex + 1 >= static_cast<int64_t>(f.MinStarts.size())) {
         ui.ShowTimedMessage(10'000, "No copy of " + f.ShortName + ": the time period " +
                                         MinuteDateText(s.RangeStartMin, s.Format) + " to " +
                                         MinuteDateText(s.RangeEndMin, s.Format) +
@@ -116,7 +117,8 @@ bool PreparePartCopy(TDisplaySession& s, UserInterface& ui, int n, TPartCopy& p)
         return false;
     }
     const int64_t endIndex =
-        std::min<int64_t>(s.RangeEndMin - f.FirstLoggedMin + 1, f.MinStartsWritten);
+        std::min({s.RangeEndMin - f.FirstLoggedMin + 1, int64_t{f.MinStartsWritten},
+                  static_cast<int64_t>(f.MinStarts.size()) - 1});
     p.StartPos = f.MinStarts[static_cast<size_t>(startIndex)];
     // The range's last minute is copied whole, up to the record that follows it.
     p.EndPos = f.MinStarts[static_cast<size_t>(endIndex)];

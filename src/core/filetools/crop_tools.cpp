@@ -46,7 +46,8 @@ std::string ExistingNeighbour(const std::string& path, int step) {
 // Whether the minute `minute` of slot 1 is ON: its angle within the file's switch range.
 bool MinuteOn(TFileRec& f, int64_t minute) {
     const int64_t k = minute - f.FirstLoggedMin;
-    if (k < 0 || k >= f.MinStartsWritten) return false;
+    if (k < 0 || k >= f.MinStartsWritten || k >= static_cast<int64_t>(f.MinStarts.size()))
+        return false;
     uint8_t angle = 0;
     size_t got = 0;
     if (!f.Infile.ReadAt(f.MinStarts[static_cast<size_t>(k)] + 4, &angle, 1, got).Ok() || got != 1)

@@ -42,6 +42,8 @@ TIoStatus OpenInput(const std::string& path, TJoinInput& in, bool wholeHeader) {
     if (!io.Ok()) return io;
     in.RecBytes = in.Header[1] >= 10 && in.Header[1] <= 50 ? in.Header[1] : kFallbackRecBytes;
     in.HeaderSize = std::max(kZB1HeaderSize, 10 * in.Header[0]);
+    // No format has a longer header; such a byte 0 is damage, not a header to copy.
+    if (in.HeaderSize > kMaxHeaderSize) return TIoStatus{EINVAL, "header length byte out of range"};
     if (wholeHeader && in.HeaderSize > kZB1HeaderSize) {
         in.Header.assign(static_cast<size_t>(in.HeaderSize), 0);
         io = in.File.ReadAt(0, in.Header.data(), in.Header.size(), got);

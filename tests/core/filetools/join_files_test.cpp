@@ -72,6 +72,21 @@ TEST_F(JoinFiles, EndMarkerWhenTheLastFileIsLeftOut) {
     EXPECT_TRUE(EndsWithMarker(j, 80));
 }
 
+// A header length byte beyond any format's header is damage: the file is not copied as one.
+TEST_F(JoinFiles, AHeaderLongerThanAnyFormatsIsRefused) {
+    TFixtureFile a = NumberedFile(ftZB3, 5000, 10);
+    a.Header().SetU8(0, 255);
+    const std::string pa = Write(a, "a.ZB3");
+    const std::string pb = Write(NumberedFile(ftZB3, 6000, 10), "b.ZB3");
+    const TJoinResult r = JoinZB3Files(s, ui, pa, {pb}, dir.File("j.ZB3"));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(FileExists(dir.File("j.ZB3")));
+    // As a further file it is left out.
+    const TJoinResult r2 = JoinZB3Files(s, ui, pb, {pa}, dir.File("j.ZB3"));
+    EXPECT_TRUE(r2.Ok);
+    EXPECT_EQ(r2.Skipped, std::vector<std::string>{pa});
+}
+
 TEST_F(JoinFiles, WindowJoinTakesLowerCaseNamesRefusesFile1ItselfAndKeepsTheOldFile) {
     const std::string pa = Write(NumberedFile(ftZB3, 5000, 10), "a.ZB3");
     const std::string pb = Write(NumberedFile(ftZB3, 6000, 10), "b.zb3");
