@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     }
     std::printf("clicks that pass the start-up filters: %lld\n", clicks);
 
-    std::vector<double> read, exported;
+    std::vector<double> read, exported, cpu;
     long long lines = 0;
     long long bytes = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -82,9 +83,13 @@ int main(int argc, char** argv) {
         read.push_back(Seconds(a, b));
 
         DeleteFile(out);
+        const std::clock_t c = std::clock();
         a = Clock::now();
         const TClickDetailsResult res = ExportClickDetails(s, ui, {path}, false, out);
         b = Clock::now();
+        // The processor's time: the export without the wait for the disk (the table is synced
+        // before it is renamed).
+        cpu.push_back(static_cast<double>(std::clock() - c) / CLOCKS_PER_SEC);
         if (!res.Ok()) {
             std::fprintf(stderr, "click_export_bench: export failed: %s\n", res.Reason.c_str());
             return 1;
@@ -92,13 +97,14 @@ int main(int argc, char** argv) {
         lines = res.Lines;
         bytes = FileSizeOnDisk(out, 0);
         exported.push_back(Seconds(a, b));
-        std::printf("round %d: reader %.3f s, export %.3f s\n", r + 1, read.back(),
-                    exported.back());
+        std::printf("round %d: reader %.3f s, export %.3f s (processor %.3f s)\n", r + 1,
+                    read.back(), exported.back(), cpu.back());
     }
     DeleteFile(out);
-    const double mr = Median(read), me = Median(exported);
+    const double mr = Median(read), me = Median(exported), mc = Median(cpu);
     std::printf("export: %lld click lines, %lld MB\n", lines, bytes / 1048576);
     std::printf("median reader pass %.3f s, median export %.3f s, ratio %.2f (target 3)\n", mr, me,
                 me / mr);
+    std::printf("median processor time of the export %.3f s, ratio %.2f\n", mc, mc / mr);
     return 0;
 }

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace zebo {
 
@@ -36,11 +38,70 @@ std::string FirstCharacters(const std::string& text, size_t n) {
     return text.substr(0, i);
 }
 
-void AppendNumber(std::string& line, int64_t v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    line.append(buf, r.ptr);
-}
+// The decimal texts of 0..255, the range of every field of a click but its time.
+struct TByteTexts {
+    char Text[256][4];
+    uint8_t Length[256];
+    TByteTexts() {
+        for (int v = 0; v < 256; ++v) {
+            const auto r = std::to_chars(Text[v], Text[v] + 4, v);
+            Length[v] = static_cast<uint8_t>(r.ptr - Text[v]);
+        }
+    }
+};
+const TByteTexts kByteTexts;
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A line built in place: no allocation per click.
+class TLineBuffer {
+public:
+    void Clear() { n_ = 0; }
+    void Add(std::string_view text) {
+        // The only unbounded parts are the name and the time columns, added first.
+        if (text.size() > sizeof buf_ - 64) text = text.substr(0, sizeof buf_ - 64);
+        std::memcpy(buf_ + n_, text.data(), text.size());
+        n_ += text.size();
+    }
+    void Add(char c) { buf_[n_++] = c; }
+    void AddNumber(int64_t v) {
+        if (v >= 0 && v < 256) {
+            const auto b = static_cast<size_t>(v);
+            std::memcpy(buf_ + n_, kByteTexts.Text[b], 4);
+            n_ += kByteTexts.Length[b];
+            return;
+        }
+        if (v > 0 && v < 100'000'000) {
+            // Two digits at a time from the right, then moved into place.
+            char digits[8];
+            size_t at = sizeof digits;
+            auto u = static_cast<uint32_t>(v);
+            while (u >= 100) {
+                at -= 2;
+                std::memcpy(digits + at, kPairs + 2 * (u % 100), 2);
+                u /= 100;
+            }
+            if (u >= 10) {
+                at -= 2;
+                std::memcpy(digits + at, kPairs + 2 * u, 2);
+            } else {
+                digits[--at] = static_cast<char>('0' + u);
+            }
+            std::memcpy(buf_ + n_, digits + at, sizeof digits - at);
+            n_ += sizeof digits - at;
+            return;
+        }
+        n_ = static_cast<size_t>(std::to_chars(buf_ + n_, buf_ + sizeof buf_, v).ptr - buf_);
+    }
+    std::string_view View() const { return {buf_, n_}; }
+
+private:
+    char buf_[256];
+    size_t n_ = 0;
+};
 
 enum class TFileOutcome { Done, WriteFailed, Stopped };
 
@@ -66,36 +127,37 @@ private:
     bool pascals_;
     std::string namePrefix_;
     std::string lineStart_; // the name and time columns of the current minute
-    std::string line_;      // reused for every line
+    TLineBuffer line_;
     int64_t lines_ = 0;
 };
 
 bool TClickDetailsFile::WriteClick() {
     const tClk& c = f_.NrClk;
-    line_.assign(lineStart_);
-    AppendNumber(line_, int64_t{f_.NrTime.FiveMuSec} * 5);
-    line_ += '\t';
-    AppendNumber(line_, c.Ncyc);
-    line_ += '\t';
+    line_.Clear();
+    line_.Add(lineStart_);
+    line_.AddNumber(int64_t{f_.NrTime.FiveMuSec} * 5);
+    line_.Add('\t');
+    line_.AddNumber(c.Ncyc);
+    line_.Add('\t');
     if (pascals_)
-        line_ += FormatFixed(c.MaxPascals, 3, 1);
+        line_.Add(FormatFixed(c.MaxPascals, 3, 1));
     else
-        AppendNumber(line_, c.MaxPk);
-    line_ += '\t';
-    AppendNumber(line_, c.avF);
-    line_ += '\t';
-    AppendNumber(line_, c.BW);
-    line_ += '\t';
-    AppendNumber(line_, c.EndFreq);
+        line_.AddNumber(c.MaxPk);
+    line_.Add('\t');
+    line_.AddNumber(c.avF);
+    line_.Add('\t');
+    line_.AddNumber(c.BW);
+    line_.Add('\t');
+    line_.AddNumber(c.EndFreq);
     if (trainColumns_) {
         // A file without trains leaves Qn and TrN empty, so every line has the header's fields.
-        line_ += '\t';
-        if (fileHasTrains_) AppendNumber(line_, c.Qn);
-        line_ += '\t';
-        if (fileHasTrains_) AppendNumber(line_, f_.NRtypeN);
+        line_.Add('\t');
+        if (fileHasTrains_) line_.AddNumber(c.Qn);
+        line_.Add('\t');
+        if (fileHasTrains_) line_.AddNumber(f_.NRtypeN);
     }
     ++lines_;
-    return WriteExportLine(s_, line_);
+    return WriteExportLine(s_, line_.View());
 }
 
 TFileOutcome TClickDetailsFile::Run(size_t index, size_t total) {

@@ -134,13 +134,13 @@ bool CreateExportOutput(TExportSession& s, UserInterface& ui, const std::string&
     return false;
 }
 
-bool WriteExportLine(TExportSession& s, const std::string& line) {
+bool WriteExportLine(TExportSession& s, std::string_view line) {
     TExportOutput& o = s.ExportOutput;
     if (s.Export.FileOrJotter != 0) {
         if (s.Export.ResultsSink)
-            s.Export.ResultsSink(line);
+            s.Export.ResultsSink(std::string(line));
         else
-            s.AddResult(line);
+            s.AddResult(std::string(line));
         return true;
     }
     if (!o.File.IsOpen() || o.WriteFailed) return false;

@@ -5,6 +5,7 @@
 #include "core/shell/system_critical_scope.h"
 
 #include <string>
+#include <string_view>
 
 namespace zebo {
 
@@ -22,7 +23,7 @@ bool CreateExportOutput(TExportSession& s, UserInterface& ui, const std::string&
 
 // One line (without its line end) to the output in use: the text file when one is open, else
 // the Results list. False once a write has failed.
-bool WriteExportLine(TExportSession& s, const std::string& line);
+bool WriteExportLine(TExportSession& s, std::string_view line);
 
 // A long export's state on every way out: busy (the batch-running flag), key preview off, the
 // machine kept awake; the previous state comes back at the end.
