@@ -152,7 +152,9 @@ private slots:
             if (!FindControl(page, QString::fromLatin1(name)))
                 NewButton(w_->FilesPage, name, QString());
         auto* openBtn = NewButton(w_->FilesPage, "OpenBtn", QString());
-        auto* exportClicks = NewButton(w_->FilesPage, zebo::kExportClickDetailsBtn, QString());
+        auto* exportClicks = qobject_cast<QPushButton*>(
+            FindControl(page, QString::fromLatin1(zebo::kExportClickDetailsBtn)));
+        QVERIFY(exportClicks);
         auto* append = qobject_cast<QPushButton*>(FindControl(page, QStringLiteral("AppendBtn")));
         auto* start = FindControl(page, QStringLiteral("StartBtn"));
         append->setText(QStringLiteral("untouched"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -225,6 +226,22 @@ TUndoResult UndoRepairs(const std::string& dataPath) {
     r.Message = dataPath + ": " + std::to_string(r.Writes) +
                 " repair writes undone; the journal is now " + ExtractFileName(path) + ".undone";
     return r;
+}
+
+TIoStatus WriteHeaderBytes(TBinaryFile& file, const std::string& path, int64_t offset,
+                           const void* bytes, size_t count, const std::string& why) {
+    const TIoStatus io = JournaledWrite(file, path, offset, bytes, count, why);
+    if (!io.Ok()) return io;
+    std::vector<uint8_t> back(count);
+    size_t got = 0;
+    const TIoStatus reread = file.ReadAt(offset, back.data(), count, got);
+    if (!reread.Ok()) return reread;
+    if (got != count || std::memcmp(back.data(), bytes, count) != 0) {
+        TIoStatus bad = TIoStatus::FromErrno(EIO);
+        bad.Text = "the header read back is not as written";
+        return bad;
+    }
+    return io;
 }
 
 } // namespace zebo

@@ -31,6 +31,12 @@ struct TRepairWrite {
 TIoStatus JournaledWrite(TBinaryFile& file, const std::string& dataPath, int64_t offset,
                          const void* bytes, size_t count, const std::string& why);
 
+// Writes `count` bytes at `offset` of an open data file: journaled first (so that
+// `zebo-cli repair --undo` can put them back), then read back and compared. A failed or
+// unconfirmed write is an error status.
+TIoStatus WriteHeaderBytes(TBinaryFile& file, const std::string& path, int64_t offset,
+                           const void* bytes, size_t count, const std::string& why);
+
 // The writes of a journal's text, oldest first; false with the line that cannot be read.
 bool ParseRepairJournal(const std::string& text, std::vector<TRepairWrite>& writes,
                         std::string& error);

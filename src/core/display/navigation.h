@@ -2,6 +2,7 @@
 
 #include "core/display/display_context.h"
 #include "core/display/display_resolution.h"
+#include "core/shell/minute_time.h"
 
 #include <string>
 
@@ -72,6 +73,10 @@ bool DragZoom(TDisplayContext& c, int dragStartX, int releaseX, int releaseY);
 void GoToTimeBtnClick(TDisplayContext& c, const std::string& text);
 // A double click on DropTimeTextEdit: its minute number into MinuteNumberTranslatorEdit.
 void DropTimeTextEditDblClick(TDisplaySession& s, UserInterface& ui, const std::string& text);
+// The time `t` as the saved "go to" point of every open file (header bytes 314..321, through
+// the repair journal) and of its slot. False when a write failed ("SaveGoToTime IO error " in
+// the Errors list; that file and its slot keep their point).
+bool SaveTimePoint(TDisplaySession& s, const TRecTime& t);
 // "Save time point to file" and "Go to saved time point" at the pointer.
 void SaveGoToTime(TDisplayContext& c, int pointerX);
 void GoToStoredTimeBtnClick(TDisplayContext& c, int pointerY);

@@ -4,6 +4,7 @@
 #include "core/display/screen_model.h"
 #include "core/display/time_text.h"
 
+#include "core/datafiles/repair_journal.h"
 #include "core/display/display_session.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/user_interface.h"
@@ -19,27 +20,23 @@ namespace {
 
 constexpr int kSavedTimePointOffset = 314;
 
-// The saved time point of an open file: the minute and the ticks, 4 bytes each, big-endian;
-// only the bytes that differ are written, and what was written is read back.
-void WriteSavedTimePoint(TDisplaySession& s, TFileRec& f, const TRecTime& t) {
+// The saved time point of an open file: the minute and the ticks, 4 bytes each, big-endian,
+// through the repair journal (so that it can be undone) and read back. A failed write is
+// listed and leaves the slot's point as its file holds it.
+bool WriteSavedTimePoint(TDisplaySession& s, TFileRec& f, const TRecTime& t) {
     std::array<uint8_t, 8> bytes{};
     WriteBigEndian(bytes, 0, t.Mn, 4);
     WriteBigEndian(bytes, 4, t.FiveMuSec, 4);
-    uint8_t* inHeader = f.Header.Data() + kSavedTimePointOffset;
-    if (std::memcmp(inHeader, bytes.data(), bytes.size()) != 0) {
-        TIoStatus io = f.Infile.WriteAt(kSavedTimePointOffset, bytes.data(), bytes.size());
-        std::array<uint8_t, 8> check{};
-        size_t got = 0;
-        if (io.Ok()) io = f.Infile.ReadAt(kSavedTimePointOffset, check.data(), check.size(), got);
-        if (io.Ok() && (got != check.size() || check != bytes)) io = TIoStatus::FromErrno(EIO);
-        if (!io.Ok()) {
-            s.ErrorsMemo.Add("SaveGoToTime IO error " + io.Text);
-            return;
-        }
-        std::memcpy(inHeader, bytes.data(), bytes.size());
+    const TIoStatus io = WriteHeaderBytes(f.Infile, f.Name, kSavedTimePointOffset, bytes.data(),
+                                          bytes.size(), "go to point");
+    if (!io.Ok()) {
+        s.ErrorsMemo.Add("SaveGoToTime IO error " + io.Text);
+        return false;
     }
+    std::memcpy(f.Header.Data() + kSavedTimePointOffset, bytes.data(), bytes.size());
     f.GoToMin = std::max(0, t.Mn);
     f.GoToFiveMusec = std::max(0, t.FiveMuSec);
+    return true;
 }
 
 int64_t SpanMinutes(const TDisplayState& d) {
@@ -83,13 +80,17 @@ void DropTimeTextEditDblClick(TDisplaySession& s, UserInterface& ui, const std::
     s.Display.Labels.MinuteNumberTranslatorEdit = std::to_string(t->Mn);
 }
 
-void SaveGoToTime(TDisplayContext& c, int pointerX) {
-    TDisplaySession& s = c.s;
-    const TRecTime t = PixelToTime(s, pointerX);
+bool SaveTimePoint(TDisplaySession& s, const TRecTime& t) {
+    bool ok = true;
     for (int n = 1; n <= kMaxSlots; ++n) {
         TFileRec& f = s.Fs[static_cast<size_t>(n)];
-        if (f.Open) WriteSavedTimePoint(s, f, t);
+        if (f.Open) ok = WriteSavedTimePoint(s, f, t) && ok;
     }
+    return ok;
+}
+
+void SaveGoToTime(TDisplayContext& c, int pointerX) {
+    SaveTimePoint(c.s, PixelToTime(c.s, pointerX));
 }
 
 void GoToStoredTimeBtnClick(TDisplayContext& c, int pointerY) {

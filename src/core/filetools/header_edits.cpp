@@ -67,22 +67,6 @@ void Reopen(TSlotState& s, UserInterface& ui, int n) {
 
 } // namespace
 
-TIoStatus WriteHeaderBytes(TBinaryFile& file, const std::string& path, int64_t offset,
-                           const void* bytes, size_t count, const std::string& why) {
-    const TIoStatus io = JournaledWrite(file, path, offset, bytes, count, why);
-    if (!io.Ok()) return io;
-    std::vector<uint8_t> back(count);
-    size_t got = 0;
-    const TIoStatus reread = file.ReadAt(offset, back.data(), count, got);
-    if (!reread.Ok()) return reread;
-    if (got != count || std::memcmp(back.data(), bytes, count) != 0) {
-        TIoStatus bad = TIoStatus::FromErrno(EIO);
-        bad.Text = "the header read back is not as written";
-        return bad;
-    }
-    return io;
-}
-
 bool WriteHeaderTexts(TShellState& s, TFileRec& f, const THeaderTexts& t) {
     bool ok = true;
     const auto report = [&](const TIoStatus& io, const char* prefix) {
@@ -199,29 +183,6 @@ bool DeleteSavedEndpointsClick(TSlotState& s, UserInterface& ui) {
         }
     }
     UpdateFileLabels(s);
-    return ok;
-}
-
-bool SaveGoToTime(TSlotState& s, const TRecTime& pointerTime) {
-    bool ok = true;
-    for (int n = 1; n <= kMaxSlots; ++n) {
-        TFileRec& f = Slot(s, n);
-        if (!f.Open) continue;
-        std::array<uint8_t, 8> goTo{};
-        Put32(goTo.data(), pointerTime.Mn);
-        Put32(goTo.data() + 4, pointerTime.FiveMuSec);
-        // A failed write is reported like those of the other header tools, and the slot keeps
-        // the point its file holds.
-        const TIoStatus io =
-            WriteHeaderBytes(f.Infile, f.Name, 314, goTo.data(), goTo.size(), "go to point");
-        if (!io.Ok()) {
-            s.ErrorsMemo.Add("SaveGoTo IO error " + io.Text);
-            ok = false;
-            continue;
-        }
-        f.GoToMin = pointerTime.Mn;
-        f.GoToFiveMusec = pointerTime.FiveMuSec;
-    }
     return ok;
 }
 

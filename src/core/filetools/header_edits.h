@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datafiles/repair_journal.h"
 #include "core/shell/binary_file.h"
 #include "core/shell/minute_time.h"
 
@@ -30,12 +31,6 @@ struct THeaderTexts {
     std::optional<std::string> GMT;               // 3 characters
 };
 
-// Writes `count` bytes at `offset` of the slot's open file: journaled first (so that
-// `zebo-cli repair --undo` can put them back), then read back and compared. A failed or
-// unconfirmed write is an error status.
-TIoStatus WriteHeaderBytes(TBinaryFile& file, const std::string& path, int64_t offset,
-                           const void* bytes, size_t count, const std::string& why);
-
 // Writes the fields named in `t` into the file of `f`: texts cut to their fields and padded
 // with bytes 0, depths big-endian. Errors go to ErrorsMemo ("SaveTxt IO error " for bytes
 // 13..63, "SaveTxt2 IO error " for the notes and the time zone; a missing file is not listed).
@@ -54,10 +49,6 @@ bool SaveEndPointsBtnClick(TSlotState& s, UserInterface& ui);
 
 // The saved endpoints of every open file become its logged range; the slots take them at once.
 bool DeleteSavedEndpointsClick(TSlotState& s, UserInterface& ui);
-
-// `pointerTime` (the time under the pointer) as the saved "go to" point of every open file
-// (bytes 314..321) and of its slot. Errors go to ErrorsMemo ("SaveGoTo IO error ").
-bool SaveGoToTime(TSlotState& s, const TRecTime& pointerTime);
 
 // Every open file and the rest of its set (the ZB1, ZB2 and ZB3 files of its base name that
 // exist) starts at `startMinute`, the start time of the upload page (1 when it is 0 or less),

@@ -1,3 +1,4 @@
+#include "core/display/navigation.h"
 #include "core/filetools/header_edits.h"
 
 #include "core/datafiles/repair_journal.h"
@@ -94,10 +95,11 @@ TEST_F(HeaderEditsTest, AFailingWriteIsReportedAndLeavesTheFileAsItWas) {
         s.ErrorsMemo.Clear();
         ClearFaults();
         InjectFault(TFaultOp::Write, nth, EIO);
-        EXPECT_FALSE(SaveGoToTime(s, TRecTime{1001, 500}));
+        EXPECT_FALSE(SaveTimePoint(s, TRecTime{1001, 500}));
         ClearFaults();
         ASSERT_EQ(s.ErrorsMemo.Lines().size(), 1u) << nth;
-        EXPECT_EQ(s.ErrorsMemo.Lines()[0], "SaveGoTo IO error " + std::string(std::strerror(EIO)));
+        EXPECT_EQ(s.ErrorsMemo.Lines()[0],
+                  "SaveGoToTime IO error " + std::string(std::strerror(EIO)));
         EXPECT_EQ(Fs(1).GoToMin, 0);
         CloseAllSlots(s, ui);
         EXPECT_EQ(ReadBytes(a), before) << nth;
@@ -137,9 +139,9 @@ TEST_F(HeaderEditsTest, EveryToolReportsAFailedWriteWithItsPrefixAndChangesNothi
          }},
         {"DeleteEndP IO error ",
          [](Session& s, test::TRecordingUi& ui) { return DeleteSavedEndpointsClick(s, ui); }},
-        {"SaveGoTo IO error ",
+        {"SaveGoToTime IO error ",
          [](Session& s, test::TRecordingUi&) {
-             return SaveGoToTime(s, TRecTime{1001, 7});
+             return SaveTimePoint(s, TRecTime{1001, 7});
          }},
         {"ChangeTime IO error ",
          [](Session& s, test::TRecordingUi& ui) {
@@ -174,11 +176,11 @@ TEST_F(HeaderEditsTest, EveryToolReportsAFailedWriteWithItsPrefixAndChangesNothi
     }
 }
 
-TEST_F(HeaderEditsTest, SaveGoToTimeWritesThePointIntoFileAndSlotAndCanBeUndone) {
+TEST_F(HeaderEditsTest, TheSavedTimePointGoesIntoFileAndSlotAndCanBeUndone) {
     const std::string a = Make("a.ZB1", 1000, 3);
     const std::vector<uint8_t> before = ReadBytes(a);
     ASSERT_TRUE(Open(a, 1));
-    EXPECT_TRUE(SaveGoToTime(s, TRecTime{1002, 123'456}));
+    EXPECT_TRUE(SaveTimePoint(s, TRecTime{1002, 123'456}));
     EXPECT_EQ(Fs(1).GoToMin, 1002);
     EXPECT_EQ(Fs(1).GoToFiveMusec, 123'456);
     CloseAllSlots(s, ui);
