@@ -2,6 +2,8 @@
 // whole-day endpoints stored in the files.
 #include "core/filetools/crop_tools.h"
 
+#include "core/filetools/header_edits.h"
+
 #include "core/display/display_session.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/file_system.h"
@@ -78,27 +80,6 @@ int64_t SettledMinute(TFileRec& f, int64_t from, int step, int64_t stopAt, int c
     return -1;
 }
 
-// Header bytes 272..279 (the saved endpoints) of slot 1's file, written and read back.
-bool WriteEndPoints(TDisplaySession& s, TFileRec& f, int64_t first, int64_t last,
-                    const char* prefix) {
-    uint8_t bytes[8];
-    PutBE32(bytes, static_cast<uint32_t>(first));
-    PutBE32(bytes + 4, static_cast<uint32_t>(last));
-    TIoStatus io = f.Infile.WriteAt(272, bytes, sizeof bytes);
-    uint8_t back[8] = {};
-    size_t got = 0;
-    if (io.Ok()) io = f.Infile.ReadAt(272, back, sizeof back, got);
-    if (io.Ok() && (got != sizeof back || std::memcmp(back, bytes, sizeof back) != 0))
-        io = TIoStatus::FromErrno(EIO);
-    if (!io.Ok()) {
-        if (io.Code != ENOENT) s.ErrorsMemo.Add(prefix + io.Text);
-        return false;
-    }
-    f.StoredFirstProcessMin = first;
-    f.StoredLastProcessMin = last;
-    return true;
-}
-
 // Whole-day mode for the file in slot 1: the line for the Results list.
 std::string WholeDayLine(TDisplaySession& s, TFileRec& f, bool prev, bool next) {
     const int64_t F = f.FirstLoggedMin, L = f.LastLoggedMin;
@@ -121,7 +102,8 @@ std::string WholeDayLine(TDisplaySession& s, TFileRec& f, bool prev, bool next) 
     s.RangeEndMin = end;
     s.SelectionInForce = true;
     line += "\tY";
-    if (!WriteEndPoints(s, f, start, end, "SeveEndP IO error ")) line += "\tendpoints not saved";
+    if (!WriteSavedEndpoints(s, f, start, end, "SeveEndP IO error "))
+        line += "\tendpoints not saved";
     return line;
 }
 
@@ -307,7 +289,8 @@ TCropRunResult AutoCropFiles(TDisplaySession& s, UserInterface& ui, TCopyToolCon
             line = CropLine(s, ui, c, f, prev, next, delay, r, failed);
         } else {
             // Whole-day mode sets the endpoints: those saved before go first.
-            if (!WriteEndPoints(s, f, f.FirstLoggedMin, f.LastLoggedMin, "DeleteEndP IO error "))
+            if (!WriteSavedEndpoints(s, f, f.FirstLoggedMin, f.LastLoggedMin,
+                                     "DeleteEndP IO error "))
                 failed = true;
             line = WholeDayLine(s, f, prev, next);
         }

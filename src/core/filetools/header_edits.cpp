@@ -127,6 +127,23 @@ bool SaveTextBtnClick(TSlotState& s, UserInterface& ui, const THeaderTextBoxes& 
     return ok;
 }
 
+bool WriteSavedEndpoints(TShellState& s, TFileRec& f, int64_t first, int64_t last,
+                         const std::string& prefix) {
+    std::array<uint8_t, 8> stored{};
+    Put32(stored.data(), first);
+    Put32(stored.data() + 4, last);
+    const TIoStatus io =
+        WriteHeaderBytes(f.Infile, f.Name, 272, stored.data(), stored.size(), "saved endpoints");
+    if (!io.Ok()) {
+        // A file gone from under its slot is not listed.
+        if (io.Code != ENOENT) s.ErrorsMemo.Add(prefix + io.Text);
+        return false;
+    }
+    f.StoredFirstProcessMin = first;
+    f.StoredLastProcessMin = last;
+    return true;
+}
+
 bool SaveEndPoints(TSlotState& s, UserInterface& ui) {
     if (!s.SelectionInForce) {
         ui.ShowTimedMessage(10'000, "No time selection exists at present");
@@ -142,15 +159,8 @@ bool SaveEndPoints(TSlotState& s, UserInterface& ui) {
             ok = false;
             continue;
         }
-        std::array<uint8_t, 8> stored{};
-        Put32(stored.data(), s.RangeStartMin);
-        Put32(stored.data() + 4, s.RangeEndMin);
-        const TIoStatus io = WriteHeaderBytes(f.Infile, f.Name, 272, stored.data(), stored.size(),
-                                              "saved endpoints");
-        if (!io.Ok()) {
-            s.ErrorsMemo.Add("SeveEndP IO error " + io.Text);
+        if (!WriteSavedEndpoints(s, f, s.RangeStartMin, s.RangeEndMin, "SeveEndP IO error "))
             ok = false;
-        }
     }
     return ok;
 }

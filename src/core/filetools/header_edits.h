@@ -41,6 +41,11 @@ bool WriteHeaderTexts(TShellState& s, TFileRec& f, const THeaderTexts& t);
 // The slots keep their texts until the files are opened again.
 bool SaveTextBtnClick(TSlotState& s, UserInterface& ui, const THeaderTextBoxes& boxes);
 
+// Header bytes 272..279 of the file of `f`: its saved endpoints `first` and `last`, through
+// WriteHeaderBytes; the slot takes them at once. A failed write goes to ErrorsMemo after
+// `prefix` (not for a file gone from under its slot).
+bool WriteSavedEndpoints(TShellState& s, TFileRec& f, int64_t first, int64_t last,
+                         const std::string& prefix);
 // The time selection as the saved endpoints (bytes 272..279) of every open file that covers
 // it; a file that does not is left as it is, with a message. False when no selection is in
 // force, a file was left or a write failed.
