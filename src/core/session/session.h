@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/encounters/encounter_controls.h"
+#include "core/filetools/copy_tools.h"
 
 namespace zebo {
 
@@ -8,6 +9,10 @@ namespace zebo {
 // controls to it; core jobs take the part of it they work on (TShellState, TFilterState,
 // TSlotState, TDisplaySession, TExportSession, TEncounterSession: each layer's part with those
 // below it). Later subsystems add their parts here.
-class Session : public TEncounterSession {};
+class Session : public TEncounterSession {
+public:
+    // The copy, crop, join and verify tools' captions and boxes.
+    TCopyToolControls CopyTools;
+};
 
 } // namespace zebo

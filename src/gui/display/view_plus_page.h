@@ -4,11 +4,15 @@
 
 namespace zebo::gui {
 
+class TFileSetPanel;
+
 // The "view +" page: display settings, graphs, selections and file-set tools.
 class TViewPlusPage : public TPage {
     Q_OBJECT
 public:
     explicit TViewPlusPage(TF& window);
+
+    TFileSetPanel* FileSet;
 };
 
 } // namespace zebo::gui

@@ -4,6 +4,8 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/memo_view.h"
 
+#include "core/filetools/lat_long.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace zebo::gui {
 
@@ -155,11 +159,37 @@ QWidget* TUploadPage::NewDeploymentGroup() {
     WaterDepthEdit = BoundEdit(g, "WaterDepthEdit", &zebo::TUploadControls::WaterDepthEdit, 48, 5);
     LocationEdit = BoundEdit(g, "LocationEdit", &zebo::TUploadControls::LocationEdit, 230, 31);
     NotesEdit = BoundEdit(g, "NotesEdit", &zebo::TUploadControls::NotesEdit, 320, 45);
-    grid->addWidget(Captioned(g, tr("latitude"), LatEdit), 0, 0);
-    grid->addWidget(Captioned(g, tr("longitude"), LongEdit), 0, 1);
-    grid->addWidget(Captioned(g, tr("GMT"), GMTEdit), 0, 2);
-    grid->addWidget(Captioned(g, tr("depth (m)"), DeploymentDepthEdit), 0, 3);
-    grid->addWidget(Captioned(g, tr("water depth (m)"), WaterDepthEdit), 0, 4);
+    LatDecDegLbl = NewLabel(g, "LatDecDegLbl");
+    LatErrorLbl = NewLabel(g, "LatErrorLbl");
+    LongDecDegLbl = NewLabel(g, "LongDecDegLbl");
+    LongErrorLbl = NewLabel(g, "LongErrorLbl");
+    for (QLabel* l : {LatErrorLbl, LongErrorLbl}) l->setStyleSheet(QStringLiteral("color: red"));
+    auto showPosition = [](QLineEdit* edit, QLabel* value, QLabel* error, bool latitude) {
+        const zebo::tParseReport r = zebo::ParseLatLong(edit->text().toStdString(), latitude);
+        value->setText(QString::fromStdString(r.Value));
+        error->setText(QString::fromStdString(r.Errors));
+    };
+    for (auto [edit, value, error, latitude] :
+         {std::tuple{LatEdit, LatDecDegLbl, LatErrorLbl, true},
+          std::tuple{LongEdit, LongDecDegLbl, LongErrorLbl, false}}) {
+        edit->setToolTip(QString::fromLatin1(zebo::kLatLongHint));
+        connect(edit, &QLineEdit::textChanged, this,
+                [=] { showPosition(edit, value, error, latitude); });
+        // The box with its readout below it.
+        auto* cell = new QWidget(g);
+        auto* cv = new QVBoxLayout(cell);
+        cv->setContentsMargins(0, 0, 0, 0);
+        cv->setSpacing(0);
+        cv->addWidget(Captioned(cell, latitude ? tr("latitude") : tr("longitude"), edit));
+        value->setParent(cell);
+        error->setParent(cell);
+        cv->addWidget(value);
+        cv->addWidget(error);
+        grid->addWidget(cell, 0, latitude ? 0 : 1, Qt::AlignTop);
+    }
+    grid->addWidget(Captioned(g, tr("GMT"), GMTEdit), 0, 2, Qt::AlignTop);
+    grid->addWidget(Captioned(g, tr("depth (m)"), DeploymentDepthEdit), 0, 3, Qt::AlignTop);
+    grid->addWidget(Captioned(g, tr("water depth (m)"), WaterDepthEdit), 0, 4, Qt::AlignTop);
     grid->addWidget(Captioned(g, tr("location"), LocationEdit), 1, 0, 1, 5, Qt::AlignLeft);
     grid->addWidget(Captioned(g, tr("notes"), NotesEdit), 2, 0, 1, 5, Qt::AlignLeft);
     grid->setColumnStretch(5, 1);

@@ -53,6 +53,11 @@ public:
     QLineEdit* UploadDayEdit;
     QLineEdit* LatEdit;
     QLineEdit* LongEdit;
+    // What the position boxes read as, at each change: decimal degrees or why not.
+    QLabel* LatDecDegLbl;
+    QLabel* LatErrorLbl;
+    QLabel* LongDecDegLbl;
+    QLabel* LongErrorLbl;
     QLineEdit* GMTEdit;
     QLineEdit* LocationEdit;
     QLineEdit* NotesEdit;

@@ -5,6 +5,7 @@
 #include "main_window.h"
 
 #include "gui/display/filter_widgets.h"
+#include "gui/filetools/file_tools_panel.h"
 
 #include "core/session/session.h"
 #include "core/slots/file_slots.h"
@@ -44,6 +45,8 @@ TFilesPage::TFilesPage(TF& window) : TPage(window, "FilesPage", tr("Files")) {
     grid->addWidget(NewSlotTable(), 0, 1, Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(NewRangeAndMetaRow(), 1, 1, Qt::AlignLeft);
     grid->addWidget(NewFilesPageFilters(this), 2, 1);
+    FileTools = new TFileToolsPanel(window, this);
+    grid->addWidget(FileTools, 3, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 }
 

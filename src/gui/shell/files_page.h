@@ -19,6 +19,7 @@ class UserInterface;
 namespace zebo::gui {
 
 class TClickLabel;
+class TFileToolsPanel;
 
 // The widest a "Skip on FILE" box may grow.
 inline constexpr int kSkipOnMaxWidth = 220;
@@ -62,6 +63,7 @@ public:
     QLabel* EndSharedTimeLbl;
     TClickLabel* ClearSelectionLbl;
     QButtonGroup* MetaGroup;
+    TFileToolsPanel* FileTools;
 
     // The controls of slot n (1..3) on this page.
     struct TSlotControls {
