@@ -2,6 +2,7 @@
 #include "cli_filter_options.h"
 #include "cli_ui.h"
 
+#include "core/filetools/crop_tools.h"
 #include "core/filetools/header_edits.h"
 #include "core/filetools/lat_long.h"
 #include "core/sdcard/upload_controls.h"
@@ -41,12 +42,18 @@ const char* const kSetUsage =
 
 const char* const kEndpointsUsage =
     "usage: zebo-cli endpoints FILE --from T --to T\n"
+    "       zebo-cli endpoints FILE --whole-days\n"
     "       zebo-cli endpoints FILE --clear\n"
     "\n"
     "Sets the saved endpoints of FILE in place: the analysis period kept in its\n"
     "header. T is \"YYYY-MM-DD HH:MM\" on the file's own clock.\n"
     "  --from T --to T     the saved endpoints become T to T; a period that goes\n"
     "                      beyond the file's logged range is refused\n"
+    "  --whole-days        the saved endpoints become the whole days of the file\n"
+    "                      (midnight to midnight) whose first and last hours are\n"
+    "                      ON; a file numbered in a series keeps its ends where\n"
+    "                      the neighbouring files go on. Standard output gets\n"
+    "                      the day table (header and one line)\n"
     "  --clear             the saved endpoints become the logged range\n"
     "The bytes replaced go to the file's repair journal (`zebo-cli repair --undo\n"
     "FILE` puts them back). Exits 1 when refused or a write fails, 2 when the\n"
@@ -175,13 +182,35 @@ int SetCommand(const std::vector<std::string>& args) {
     return status;
 }
 
+// --whole-days: the whole-day endpoints as the window's Auto crop sets them, and its table.
+int WholeDays(Session& s, TCliUi& ui, const std::string& path) {
+    if (const std::string why = InputFileProblem(path); !why.empty()) {
+        std::cerr << path << ": not changed: " << why << "\n";
+        return kExitFailed;
+    }
+    const TCropRunResult r = AutoCropFiles(s, ui, s.CopyTools, {path}, false);
+    for (const std::string& line : s.DataMemo().Lines()) std::cout << line << "\n";
+    PrintErrors(s, 0, path);
+    const std::vector<std::string>& lines = s.DataMemo().Lines();
+    const bool set = r.Failed == 0 && !lines.empty() &&
+                     lines.back().find("\tY") != std::string::npos &&
+                     lines.back().find("not saved") == std::string::npos;
+    if (!set) {
+        std::cerr << path << ": no whole-day endpoints saved\n";
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
 int EndpointsCommand(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     std::optional<std::string> from, to;
-    bool clear = false;
+    bool clear = false, wholeDays = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--from" || a == "--to") {
+        if (a == "--whole-days") {
+            wholeDays = true;
+        } else if (a == "--from" || a == "--to") {
             if (i + 1 >= args.size()) return Usage("endpoints", a + " needs \"YYYY-MM-DD HH:MM\"");
             (a == "--from" ? from : to) = args[++i];
         } else if (a == "--clear") {
@@ -193,8 +222,8 @@ int EndpointsCommand(const std::vector<std::string>& args) {
         }
     }
     if (files.size() != 1) return Usage("endpoints", "give one FILE");
-    if (clear == (from || to) || from.has_value() != to.has_value())
-        return Usage("endpoints", "give --from and --to, or --clear");
+    if (int{clear} + int{wholeDays} + int{from || to} != 1 || from.has_value() != to.has_value())
+        return Usage("endpoints", "give --from and --to, --whole-days or --clear");
     int64_t start = 0, end = 0;
     if (from && !ParseMinute(*from, start))
         return Usage("endpoints", "--from: a time is \"YYYY-MM-DD HH:MM\": " + *from);
@@ -205,6 +234,7 @@ int EndpointsCommand(const std::vector<std::string>& args) {
     const std::string& path = files.front();
     Session s;
     TCliUi ui;
+    if (wholeDays) return WholeDays(s, ui, path);
     if (!OpenForEdit(s, ui, path)) return kExitFailed;
     bool ok = false;
     if (clear) {

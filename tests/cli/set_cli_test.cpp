@@ -162,5 +162,32 @@ TEST(EndpointsCli, SetsAndClearsTheSavedEndpoints) {
     }
 }
 
+// Whole days: a file logged from 13:00 on day 1 to 09:00 on day 5, ON throughout, keeps
+// midnight of day 2 to one minute before midnight of day 5.
+TEST(EndpointsCli, WholeDaysKeepTheDaysBetweenTheFirstAndLastMidnight) {
+    test::TTempDir dir;
+    test::TFixtureFile f(ftZB1);
+    f.FirstMinute(kFirst + 13 * 60);
+    TMinuteRec on;
+    on.AngleN = 64;
+    for (int64_t m = kFirst + 13 * 60; m <= kFirst + 4 * 1440 + 9 * 60; ++m) f.Minute(on);
+    f.End();
+    const std::string a = dir.File("deployment.ZB1");
+    f.Write(a);
+    const test::TCliRun r = RunZeboCli("endpoints " + ShellQuoted(a) + " --whole-days");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::vector<uint8_t> now = ReadBytes(a);
+    EXPECT_EQ(U32At(now, 272), kFirst + 1440);
+    EXPECT_EQ(U32At(now, 276), kFirst + 4 * 1440 - 1);
+    EXPECT_EQ(r.Out.rfind("File\tvStartMin\tvEndMin\tvStartTime\tvEndTime\tDays cut\t", 0), 0U)
+        << r.Out;
+    // Less than a whole day: nothing saved, exit 1.
+    const std::string b = MakeFile(dir, "short.ZB1", 120);
+    const std::vector<uint8_t> before = ReadBytes(b);
+    const test::TCliRun none = RunZeboCli("endpoints " + ShellQuoted(b) + " --whole-days");
+    EXPECT_EQ(none.Status, 1) << none.Err;
+    EXPECT_EQ(U32At(ReadBytes(b), 272), U32At(before, 256));
+}
+
 } // namespace
 } // namespace zebo
