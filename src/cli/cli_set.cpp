@@ -4,7 +4,7 @@
 
 #include "core/filetools/crop_tools.h"
 #include "core/filetools/header_edits.h"
-#include "core/filetools/lat_long.h"
+#include "core/datafiles/lat_long.h"
 #include "core/sdcard/upload_controls.h"
 #include "core/session/session.h"
 #include "core/shell/file_system.h"

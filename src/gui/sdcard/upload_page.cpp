@@ -4,7 +4,7 @@
 #include "gui/shell/main_window.h"
 #include "gui/shell/memo_view.h"
 
-#include "core/filetools/lat_long.h"
+#include "core/datafiles/lat_long.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

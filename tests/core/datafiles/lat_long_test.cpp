@@ -1,4 +1,4 @@
-#include "core/filetools/lat_long.h"
+#include "core/datafiles/lat_long.h"
 
 #include <gtest/gtest.h>
 
