@@ -97,31 +97,16 @@ int ExportClicksCommand(const std::vector<std::string>& args) {
     if (const std::string why = ApplyFilterOptions(s, ui, filters); !why.empty()) return Usage(why);
 
     int status = kExitDone;
-    std::vector<std::string> found;
-    for (const std::string& f : files) {
-        std::string why = InputFileProblem(f);
-        if (why.empty() && FileTypeFromPath(f) == ftUnknown) why = "not a ZB1, ZB2 or ZB3 file";
-        if (why.empty()) {
-            found.push_back(f);
-        } else {
-            std::cerr << f << ": not exported: " << why << "\n";
-            status = kExitFailed;
-        }
-    }
+    const std::vector<std::string> found = ExportInputs(
+        files,
+        [](const std::string& f) -> std::string {
+            return FileTypeFromPath(f) == ftUnknown ? "not a ZB1, ZB2 or ZB3 file" : "";
+        },
+        status);
     if (found.empty()) return status;
-
     const bool toStdout = out == "-";
-    if (toStdout) {
-        out.clear();
-        s.Export.ResultsSink = [](const std::string& line) { std::cout << line << '\n'; };
-    } else {
-        if (out.empty()) out = ClickDetailsOutputName(found.front());
-        // The output replaces a file only when told to.
-        if (FileExists(out) && !force) {
-            std::cerr << out << ": exists; not replaced (--force replaces it)\n";
-            return kExitFailed;
-        }
-    }
+    if (!ChooseTableOutput(s, out, ClickDetailsOutputName(found.front()), force))
+        return kExitFailed;
     const TClickDetailsResult r = ExportClickDetails(s, ui, found, name, out);
     for (const std::string& line : s.DataMemo().Lines())
         if (line.rfind("ERROR\t\t", 0) == 0)

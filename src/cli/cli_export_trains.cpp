@@ -74,33 +74,16 @@ int ExportTrainsCommand(const std::vector<std::string>& args) {
     if (const std::string why = ApplyFilterOptions(s, ui, filters); !why.empty()) return Usage(why);
 
     int status = kExitDone;
-    std::vector<std::string> found;
-    for (const std::string& f : files) {
-        std::string why = InputFileProblem(f);
-        if (why.empty() && !IsZB3Path(f)) why = "not a .ZB3 file";
-        if (why.empty()) {
-            found.push_back(f);
-        } else {
-            std::cerr << f << ": not exported: " << why << "\n";
-            status = kExitFailed;
-        }
-    }
+    const std::vector<std::string> found = ExportInputs(
+        files,
+        [](const std::string& f) -> std::string { return IsZB3Path(f) ? "" : "not a .ZB3 file"; },
+        status);
     if (found.empty()) return status;
-
     const bool toStdout = out == "-";
-    if (toStdout) {
-        s.Export.FileOrJotter = 1;
-        s.Export.ResultsSink = [](const std::string& line) { std::cout << line << '\n'; };
-    } else {
-        s.Export.FileOrJotter = 0;
-        if (out.empty()) out = TrainDetailsOutputName(found.front());
-        // The output replaces a file only when told to.
-        if (FileExists(out) && !force) {
-            std::cerr << out << ": exists; not replaced (--force replaces it)\n";
-            return kExitFailed;
-        }
-    }
-    const TTrainDetailsResult r = ExportTrainDetails(s, ui, found, full, toStdout ? "" : out);
+    s.Export.FileOrJotter = toStdout ? 1 : 0;
+    if (!ChooseTableOutput(s, out, TrainDetailsOutputName(found.front()), force))
+        return kExitFailed;
+    const TTrainDetailsResult r = ExportTrainDetails(s, ui, found, full, out);
     for (const std::string& line : s.DataMemo().Lines())
         if (line.rfind("ERROR\t\t", 0) == 0)
             std::cerr << line.substr(7) << ": not exported: cannot be opened\n";

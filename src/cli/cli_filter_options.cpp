@@ -2,9 +2,11 @@
 
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
+#include "core/shell/file_system.h"
 #include "core/shell/minute_time.h"
 
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -133,6 +135,38 @@ bool ParseMinute(const std::string& text, int64_t& minute) {
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || h < 0 || mi < 0) return false;
     minute = DaysFromCivil(y, mo, d) * 1440 + h * 60 + mi;
     return CivilFromMinute(minute).Day == d; // 31 April and the like are no dates
+}
+
+std::vector<std::string>
+ExportInputs(const std::vector<std::string>& files,
+             const std::function<std::string(const std::string&)>& kindProblem, int& status) {
+    std::vector<std::string> found;
+    for (const std::string& f : files) {
+        std::string why = InputFileProblem(f);
+        if (why.empty()) why = kindProblem(f);
+        if (why.empty()) {
+            found.push_back(f);
+        } else {
+            std::cerr << f << ": not exported: " << why << "\n";
+            status = 1;
+        }
+    }
+    return found;
+}
+
+bool ChooseTableOutput(Session& s, std::string& out, const std::string& defaultName, bool force) {
+    if (out == "-") {
+        out.clear();
+        s.Export.ResultsSink = [](const std::string& line) { std::cout << line << '\n'; };
+        return true;
+    }
+    if (out.empty()) out = defaultName;
+    // The output replaces a file only when told to.
+    if (FileExists(out) && !force) {
+        std::cerr << out << ": exists; not replaced (--force replaces it)\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace zebo::cli

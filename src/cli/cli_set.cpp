@@ -2,9 +2,9 @@
 #include "cli_filter_options.h"
 #include "cli_ui.h"
 
+#include "core/datafiles/lat_long.h"
 #include "core/filetools/crop_tools.h"
 #include "core/filetools/header_edits.h"
-#include "core/datafiles/lat_long.h"
 #include "core/sdcard/upload_controls.h"
 #include "core/session/session.h"
 #include "core/shell/file_system.h"
