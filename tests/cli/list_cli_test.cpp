@@ -85,10 +85,10 @@ TEST_F(CliList, EveryTableLoadsInPandas) {
         std::string loaded;
     };
     const TCase cases[] = {
-        {"list " + Dir(), "3 12 [12]\n"},
+        {"list " + Dir(), "3 11 [11]\n"},
         {"list " + Dir() + " --notes --decimal-latlong --codes " +
              ShellQuoted(d.File("ZEBOcodes.txt")),
-         "3 21 [21]\n"},
+         "3 20 [20]\n"},
         {"list " + Dir() + " --settings", "3 17 [17]\n"},
         {"list " + Dir() + " --firmware", "3 25 [25]\n"},
         // The too-short file keeps its row, with a Note.

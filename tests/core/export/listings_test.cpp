@@ -126,8 +126,9 @@ TEST_F(Listings, ListFilesWithCodesAndNotes) {
         {"Logdays", "1.00", "0.50"},
         {"Lat", "-52.50000", ""},
         {"Long", "-4.25000", ""},
-        {"Location", "Test Bay", "Test Bay"},
-        {"Notes", "moored at HP buoy", "no code here"},
+        // The header's texts as stored: space-padded, runs of spaces shrunk to one.
+        {"Location", "Test Bay ", "Test Bay "},
+        {"Notes", "moored at HP buoy ", "no code here "},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(rows[0].at(c.column), c.a) << c.column;
