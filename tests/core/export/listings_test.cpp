@@ -162,6 +162,33 @@ TEST_F(Listings, StopEndsTheListingBeforeTheNextFile) {
     EXPECT_FALSE(s.BatchRunning);
 }
 
+TEST_F(Listings, TimeRangeFollowsTheExportPage) {
+    const int64_t day = 60'000'480;
+    test::TFixtureFile f = Deployment(day, 100, "");
+    f.LastMinute(day + 99);
+    f.Header().SetU32(272, day + 10);
+    f.Header().SetU32(276, day + 20);
+    Open(Write(f, "a.ZB3"));
+    s.RangeStartMin = day + 5;
+    s.RangeEndMin = day + 50;
+    struct TCase {
+        bool selected, saved;
+        int64_t start, end;
+    };
+    const TCase cases[] = {
+        {false, false, day, day + 99},
+        {false, true, day + 10, day + 20},
+        {true, false, day + 5, day + 50},
+        {true, true, day + 5, day + 50},
+    };
+    for (const TCase& c : cases) {
+        s.Export.ExportSelectedTime = c.selected;
+        s.Export.ExportSavedTime = c.saved;
+        EXPECT_EQ(ListingTimeRange(s, s.Fs[1]), (std::pair<int64_t, int64_t>{c.start, c.end}))
+            << c.selected << c.saved;
+    }
+}
+
 TEST_F(Listings, ClipCutsTheRangeItOverlaps) {
     const std::pair<int64_t, int64_t> range{100, 200};
     EXPECT_EQ(ClipListingRange(range, {true, 150, 300}), (std::pair<int64_t, int64_t>{150, 200}));

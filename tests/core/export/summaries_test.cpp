@@ -202,5 +202,37 @@ TEST_F(Summaries, MinuteSummariesNeedAnOpenFile) {
     EXPECT_TRUE(s.DataMemo().Lines().empty());
 }
 
+// Each line joins its minute record with the clicks read since the previous one; the screen's
+// end is as it was afterwards.
+TEST_F(Summaries, MinuteSummariesOfTheScreen) {
+    Open(Write(test::ExportFixture(), "x.ZB3"));
+    s.Display.Screen.Zoom = TZoomLevel(tdMins);
+    s.Display.Geometry.LowResColumns = 100;
+    s.Display.Geometry.DisplayRight = s.Display.Geometry.DisplayLeft + 300;
+    const TRecTime end{test::kExportFirst + 20, 0};
+    s.ScreenCursor = end;
+    const TMinuteSummariesResult r = MinuteSummariesBtnClick(s, ui);
+    EXPECT_TRUE(r.Done);
+    EXPECT_TRUE(r.Redraw);
+    EXPECT_EQ(s.ScreenCursor, end);
+    std::vector<std::string> lines = s.DataMemo().Lines();
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[0], "x.ZB3");
+    lines.erase(lines.begin());
+    std::map<std::string, std::string> hiByTime;
+    for (const auto& row : Rows(lines)) hiByTime[row.at("Min")] = row.at("nHiQ");
+    struct TCase {
+        int minute;
+        std::string hi;
+    };
+    // The clicks of minutes 0, 5 and 12 show on the lines of the minutes after them.
+    const TCase cases[] = {{1, "2"}, {5, "0"}, {6, "1"}, {12, "0"}, {13, "3"}, {20, "0"}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(hiByTime[MinuteDateText(test::kExportFirst + c.minute, s.Format)], c.hi)
+            << c.minute;
+    EXPECT_EQ(hiByTime.count(MinuteDateText(test::kExportFirst + 21, s.Format)), 0U);
+    EXPECT_EQ(s.Export.MinuteSummariesBtnCaption, "Minute summaries");
+}
+
 } // namespace
 } // namespace zebo
