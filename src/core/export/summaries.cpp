@@ -258,7 +258,9 @@ TListingResult NoiseSummaries(TExportSession& s, UserInterface& ui,
             CloseAllSlots(s, ui);
             s.Filters.BigLblCaption =
                 N(static_cast<int64_t>(i + 1)) + " of " + N(static_cast<int64_t>(n));
-            const std::string path = ChangeFileExt(paths[i], ".ZB3");
+            // A path that names a ZB3 file in any letter case is taken as it is.
+            const std::string path =
+                IsZB3Path(paths[i]) ? paths[i] : ChangeFileExt(paths[i], ".ZB3");
             if (!FileExists(path) || !OpenFileIntoSlot(s, ui, path, 1) ||
                 s.Fs[1].FileType != ftZB3) {
                 ++r.Failed;

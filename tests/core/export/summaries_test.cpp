@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zebo {
 namespace {
 
@@ -14,14 +16,18 @@ using test::Rows;
 
 // `minutes` ON minutes of 10 clicks each from `first`; an NBHF click of class Hi in each minute
 // of `nbhf` and a dolphin click of class Hi in each of `dolphin`.
+// Minutes in `truncated` reached the click limit 100 units before their end.
 test::TFixtureFile NoiseFile(int64_t first, int minutes, const std::vector<int>& nbhf,
-                             const std::vector<int>& dolphin = {}) {
+                             const std::vector<int>& dolphin = {},
+                             const std::vector<int>& truncated = {}) {
     test::TFixtureFile f(ftZB3);
     f.FirstMinute(first);
     for (int m = 0; m < minutes; ++m) {
         TMinuteRec rec;
         rec.AngleN = 64;
         rec.NClxInMin = 10;
+        if (std::find(truncated.begin(), truncated.end(), m) != truncated.end())
+            rec.LastClkTimeInMin = 83;
         f.Minute(rec);
         for (int k : nbhf)
             if (k == m) f.Click(test::TrainClick(1000, 7));
@@ -84,6 +90,24 @@ TEST_F(Summaries, NoiseSummaryCountsTheBlocksTallied) {
     }
 }
 
+// Truncated minutes count while no Mod or Hi click has been read in their hour.
+TEST_F(Summaries, TruncatedMinutesAndTimeLost) {
+    struct TCase {
+        std::vector<int> nbhf;
+        std::string trunc, lost;
+    };
+    const TCase cases[] = {{{}, "2", "1.85"}, {{0}, "0", "0.00"}, {{10}, "1", "0.93"}};
+    for (const TCase& c : cases) {
+        const std::string path = Write(NoiseFile(60'000'000, 61, c.nbhf, {}, {10, 11}), "t.ZB3");
+        s.ClearResults();
+        NoiseSummaries(s, ui, {path});
+        const auto rows = Rows(s.DataMemo().Lines());
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(rows[0].at("Trunc Mins"), c.trunc) << c.trunc;
+        EXPECT_EQ(rows[0].at("%TimeLost"), c.lost) << c.trunc;
+    }
+}
+
 TEST_F(Summaries, TooShortKeepsItsColumnsInTidyTables) {
     TNoiseCounters c;
     c.minsOn = 10;
@@ -131,6 +155,20 @@ TEST_F(Summaries, IgnoreFiltersIsRestoredOnEveryExit) {
     FilterBoxClick(s, ui, fbIgnoreFilters, true);
     NoiseSummaries(s, ui, {path});
     EXPECT_TRUE(s.Filters.Box(fbIgnoreFilters));
+}
+
+// Each path is taken as its ZB3 file; one without a ZB3 file has no line.
+TEST_F(Summaries, PathsAreTakenAsTheirZB3Files) {
+    Write(NoiseFile(60'000'000, 61, {0}), "a.ZB3");
+    Write(NoiseFile(60'000'000, 61, {0}), "b.zb3");
+    const TListingResult r =
+        NoiseSummaries(s, ui, {dir.File("a.ZB1"), dir.File("b.zb3"), dir.File("c.ZB1")});
+    EXPECT_EQ(r.Listed, 2);
+    EXPECT_EQ(r.FailedPaths, std::vector<std::string>{dir.File("c.ZB3")});
+    const auto rows = Rows(s.DataMemo().Lines());
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].at("File"), "a.ZB3");
+    EXPECT_EQ(rows[1].at("File"), "b.zb3");
 }
 
 TEST_F(Summaries, ThresholdThatIsNoIntegerChangesNothing) {
