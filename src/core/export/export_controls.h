@@ -35,6 +35,13 @@ struct TExportControls {
     std::string SilentGapEdit = "10";
     bool ShowEncGraphs = false;
     std::string HourNoiseThresholdEdit = "100000";
+    // The batch listings: "Display Lat and Long as decimal degrees" and "list bands" (dev page).
+    bool DisplayLatAndLongAsDecimal = false;
+    bool ListMinuteBands = false;
+    std::string ListFilesBtnCaption = "List Files";
+    std::string ListSettingsBtnCaption = "List Settings";
+    std::string TabulateDaysBtnCaption = "Tabulate days";
+    std::string MinuteSummariesBtnCaption = "Summary of displayed minutes";
 
     // What the command line chooses beyond the page. Empty: outputs go beside each data file.
     std::string OutputFolder;
