@@ -70,8 +70,13 @@ public:
     int64_t MinutesForColumns(int64_t columns) const { return columns * MinutesPerColumn(); }
 
     // One step finer or coarser, stopping at td10us and td10days.
-    TZoomLevel Finer() const { return TZoomLevel(static_cast<TDisplay>(d_ - 1)); }
-    TZoomLevel Coarser() const { return TZoomLevel(static_cast<TDisplay>(d_ + 1)); }
+    // A step past either end stays there: the value is never cast outside the enumeration.
+    TZoomLevel Finer() const {
+        return d_ == td10us ? *this : TZoomLevel(static_cast<TDisplay>(d_ - 1));
+    }
+    TZoomLevel Coarser() const {
+        return d_ == td10days ? *this : TZoomLevel(static_cast<TDisplay>(d_ + 1));
+    }
 
     constexpr bool operator==(const TZoomLevel&) const = default;
 
