@@ -76,7 +76,7 @@ TEST_F(CliEncounters, EveryTableLoadsInPandas) {
     for (const TCase& c : cases) {
         const TCliRun r = RunZeboCli("encounters " + a + " " + c.options);
         ASSERT_EQ(r.Status, 0) << c.options << ": " << r.Err;
-        EXPECT_FALSE(FileExists(c.table + ".partial"));
+        EXPECT_FALSE(FileExists(c.table + ".part"));
         const TCliRun py =
             RunShell("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(c.table));
         ASSERT_EQ(py.Status, 0) << "pandas could not load " << c.table << ": " << py.Err;

@@ -57,7 +57,8 @@ struct TEncounterExportRun {
 
 // One file pair: the ZB1 file in slot 1, the ZB3 file in slot 2. Adds a line per encounter to
 // each report list (whose headers the batch writes). False, with the 5-second message, when
-// the slots do not hold a ZB1 and a ZB3 file.
+// the slots do not hold a ZB1 and a ZB3 file. Leaves `UnclassedBox` unchecked and
+// `ScreenCursor` at the first encounter; the batch puts the user's settings back.
 bool RunEncounterExport(TEncounterSession& s, UserInterface& ui, const TEncounterExportOptions& o,
                         int* encounters = nullptr);
 

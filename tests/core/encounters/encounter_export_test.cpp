@@ -128,8 +128,11 @@ struct TClickAt {
 
 // A ZB3 file of `minutes` minutes with the given train clicks, and its ZB1 file with one
 // 60 kHz click in every minute and a 130 kHz click for each train click.
-void WritePair(const std::string& base, int minutes, const std::vector<TClickAt>& clicks) {
+// `zb3Version`: the version byte of the ZB3 header, when given.
+void WritePair(const std::string& base, int minutes, const std::vector<TClickAt>& clicks,
+               int zb3Version = -1) {
     TFixtureFile zb3(ftZB3), zb1(ftZB1);
+    if (zb3Version >= 0) zb3.Header().Bytes[6] = static_cast<uint8_t>(zb3Version);
     zb3.FirstMinute(kFirst);
     zb1.FirstMinute(kFirst);
     for (int m = 0; m < minutes; ++m) {
@@ -280,6 +283,7 @@ TEST_F(EncounterExportTest, EverySettingComesBackOnEveryWayOut) {
     WritePair(base, 20, {{1, 1000, 7}});
     WritePair(dir.File("second"), 20, {{1, 1000, 7}});
     WriteBytes(dir.File("lonely.ZB3"), ReadBytes(base + ".ZB3"));
+    WritePair(dir.File("early"), 20, {{1, 1000, 7}}, 1);
     struct TCase {
         const char* what;
         std::vector<std::string> paths;
@@ -290,6 +294,7 @@ TEST_F(EncounterExportTest, EverySettingComesBackOnEveryWayOut) {
         {"stopped", {base + ".ZB3", dir.File("second.ZB3")}, true},
         {"missing partner", {dir.File("lonely.ZB3")}, false},
         {"wrong type", {dir.File("x.txt")}, false},
+        {"early ZB3 version", {dir.File("early.ZB1")}, false},
     };
     for (const TCase& c : cases) {
         FilterBoxClick(s, ui, fbUnclassedBox, true);
@@ -313,6 +318,10 @@ TEST_F(EncounterExportTest, EverySettingComesBackOnEveryWayOut) {
         s.DataMemo().Lines().end() !=
         std::find(s.DataMemo().Lines().begin(), s.DataMemo().Lines().end(),
                   "Wrong file type submitted to Encounter classifiier: " + dir.File("x.txt")));
+    EXPECT_TRUE(s.DataMemo().Lines().end() !=
+                std::find(s.DataMemo().Lines().begin(), s.DataMemo().Lines().end(),
+                          "File2 ZB3 file version is too early.  Reprocess the ZB1 file using "
+                          "the VESKA classifeier and try again"));
     EXPECT_TRUE(s.DataMemo().Lines().end() != std::find(s.DataMemo().Lines().begin(),
                                                         s.DataMemo().Lines().end(),
                                                         dir.File("lonely.ZB3") + " not found"));
@@ -350,7 +359,7 @@ TEST_F(EncounterExportTest, TheJoinedFileGoesBesideTheFirstZB3FileAndIsReplacedO
     const std::vector<std::string> joined = JoinedEncounterLines(s);
     EXPECT_EQ(CopyZB3AndZB1ReportBtnClick(s, ui), target);
     EXPECT_EQ(FileLines(target), joined);
-    EXPECT_FALSE(FileExists(target + ".partial"));
+    EXPECT_FALSE(FileExists(target + ".part"));
     EXPECT_TRUE(s.ReportMemo1.Empty());
     EXPECT_FALSE(s.Encounters.CopyZB3AndZB1ReportBtnShown);
     EXPECT_TRUE(ui.WasShown("File export completed, created " + target));
