@@ -1,6 +1,8 @@
 #include "core/encounters/encounter_export.h"
+#include "core/encounters/encounter_graphs.h"
 #include "core/encounters/encounter_spectrum.h"
 
+#include "core/display/recording_canvas.h"
 #include "core/export/export_test_support.h"
 #include "core/shell/file_system.h"
 #include "core/slots/record_reader.h"
@@ -112,6 +114,30 @@ TEST(EncounterSpectrum, ManyPeaksAreSmoothedToSixOrFewerAndFiveArePicked) {
     EXPECT_EQ(p.PassCurves.size(), static_cast<size_t>(p.Passes));
     EXPECT_LE(p.Peaks.size(), 5U);
     for (size_t i = 1; i < p.Peaks.size(); ++i) EXPECT_LT(p.Peaks[i - 1].KHz, p.Peaks[i].KHz);
+}
+
+TEST(EncounterSpectrum, TheGraphDrawsPeaksDottedAndTroughsGreenInsideItsBand) {
+    const TSpectralPeaks p = FindSpectralPeaks(Hist({{60, 800}, {130, 800}}), true);
+    for (const bool white : {false, true}) {
+        TRecordingCanvas c;
+        DrawEncounterSpectrum(c, 100, p, true, white);
+        ASSERT_FALSE(c.OfKind(TCanvasOp::FillRect).empty());
+        EXPECT_EQ(c.OfKind(TCanvasOp::FillRect).front().Brush.Colour, white ? clWhite : clBlack);
+        ASSERT_NE(c.FindText("ZB1  2"), nullptr);
+        std::vector<int> dotted, troughs;
+        for (const TCanvasOp& op : c.OfKind(TCanvasOp::LineTo)) {
+            EXPECT_GE(op.X, EncounterGraphX(100, 20));
+            EXPECT_LE(op.X, EncounterGraphX(100, 158) + 1);
+            EXPECT_LE(op.Y, kEncGraphBaseY + 5);
+            EXPECT_GE(op.Y, kEncGraphBaseY - 512);
+            if (op.Pen.Style == psDot) dotted.push_back(op.X);
+            if (op.Pen.Colour == kEncTroughColour) troughs.push_back(op.X);
+        }
+        EXPECT_EQ(dotted, (std::vector<int>{100 + 2 + 8 * 40, 100 + 2 + 8 * 110}));
+        EXPECT_EQ(troughs, std::vector<int>{100 + 2 + 8 * 47});
+        // The peaks reach their height: 125 of the largest raw bin 800, over 512 pixels.
+        EXPECT_EQ(EncounterGraphY(125, 800), kEncGraphBaseY - 80);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
