@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,11 +155,10 @@ struct TClickAt {
 
 // A ZB3 file of `minutes` minutes with the given train clicks, and its ZB1 file with one
 // 60 kHz click in every minute and a 130 kHz click for each train click.
-// `zb3Version`: the version byte of the ZB3 header, when given.
+// `zb3Header`: changes to the ZB3 file's header.
 void WritePair(const std::string& base, int minutes, const std::vector<TClickAt>& clicks,
-               int zb3Version = -1) {
+               const std::function<void(TFixtureFile&)>& zb3Header = {}) {
     TFixtureFile zb3(ftZB3), zb1(ftZB1);
-    if (zb3Version >= 0) zb3.Header().Bytes[6] = static_cast<uint8_t>(zb3Version);
     zb3.FirstMinute(kFirst);
     zb1.FirstMinute(kFirst);
     for (int m = 0; m < minutes; ++m) {
@@ -183,6 +183,7 @@ void WritePair(const std::string& base, int minutes, const std::vector<TClickAt>
             zb1.Click(hi);
         }
     }
+    if (zb3Header) zb3Header(zb3);
     zb3.End().Write(base + ".ZB3");
     zb1.End().Write(base + ".ZB1");
 }
@@ -282,6 +283,33 @@ TEST_F(EncounterExportTest, OneEncounterDescribedFromBothFiles) {
     EXPECT_EQ(z["KhzMin.A2"], "");
 }
 
+// With the saved end times the ZB3 pass reads only between them; an encounter still open where
+// that range ends closes there.
+TEST_F(EncounterExportTest, TheSavedEndTimesLimitTheZB3Pass) {
+    struct TCase {
+        int first, last; // saved end times, minutes from the file's start
+        std::vector<std::pair<int, int>> encounters;
+    };
+    const TCase cases[] = {{0, 5, {{2, 1}}}, {10, 29, {{20, 1}}}, {0, 29, {{2, 1}, {20, 1}}}};
+    for (const TCase& c : cases) {
+        const std::string base = dir.File("saved");
+        WritePair(base, 30, {{2, 1000, 7}, {20, 1000, 8}}, [&](TFixtureFile& f) {
+            f.LastMinute(kFirst + 29);
+            f.Header().SetU32(272, kFirst + c.first);
+            f.Header().SetU32(276, kFirst + c.last);
+        });
+        s.Export.ExportSavedTime = true;
+        Run({base + ".ZB3"});
+        std::vector<Row> t = TRows();
+        ASSERT_EQ(t.size(), c.encounters.size()) << c.first << ".." << c.last;
+        ASSERT_EQ(ARows().size(), c.encounters.size());
+        for (size_t i = 0; i < t.size(); ++i) {
+            EXPECT_EQ(t[i]["StartM"], std::to_string(kFirst + c.encounters[i].first));
+            EXPECT_EQ(t[i]["Minutes"], std::to_string(c.encounters[i].second));
+        }
+    }
+}
+
 TEST_F(EncounterExportTest, NoEncounterGivesTheHeadersOnly) {
     const std::string base = dir.File("quiet");
     WritePair(base, 20, {});
@@ -309,7 +337,8 @@ TEST_F(EncounterExportTest, EverySettingComesBackOnEveryWayOut) {
     WritePair(base, 20, {{1, 1000, 7}});
     WritePair(dir.File("second"), 20, {{1, 1000, 7}});
     WriteBytes(dir.File("lonely.ZB3"), ReadBytes(base + ".ZB3"));
-    WritePair(dir.File("early"), 20, {{1, 1000, 7}}, 1);
+    WritePair(dir.File("early"), 20, {{1, 1000, 7}},
+              [](TFixtureFile& f) { f.Header().Bytes[6] = 1; });
     struct TCase {
         const char* what;
         std::vector<std::string> paths;
