@@ -121,7 +121,8 @@ int EncountersCommand(const std::vector<std::string>& args) {
         const char* name = table == "T"   ? "ZB3Export.dat"
                            : table == "A" ? "ZB1Export.dat"
                                           : kJoinedEncounterFile;
-        out = ExtractFileDir(pairs.front()) + "/" + name;
+        // Beside the first file, also when it was named without a folder.
+        out = FolderForMessages(pairs.front()) + "/" + name;
     }
     // The output replaces a file only when told to.
     if (!toStdout && FileExists(out) && !force) {

@@ -127,6 +127,12 @@ TEST_F(CliEncounters, FailuresExitNonZeroAndKeepFiles) {
         EXPECT_NE(r.Err.find(c.err), std::string::npos) << c.args << ": " << r.Err;
     }
     EXPECT_EQ(FileLines(existing), Lines{"mine"});
+    // A file named without a folder: the table goes beside it.
+    ASSERT_TRUE(DeleteFile(existing).Ok());
+    const TCliRun r = RunZeboCli("encounters a.ZB3", d.Path());
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(FileLines(existing).size(), 3U);
+    EXPECT_NE(r.Out.find(existing), std::string::npos) << r.Out;
     // The pair that was complete was exported in spite of the missing ZB1 file.
     EXPECT_EQ(FileLines(d.File("x.txt")).size(), 3U);
 }

@@ -142,16 +142,17 @@ TEncounterExportRun RunEncounterExportBatch(TEncounterSession& s, UserInterface&
     s.ReportMemo2.Clear();
     s.ReportMemo1.Add(EncounterHeaderT());
     s.ReportMemo2.Add(EncounterHeaderA());
-    // The joined tables go beside the batch's first ZB3 file.
+    // The joined tables go beside the batch's first ZB3 file: its folder as an absolute path,
+    // so that a relative name given to the batch does not follow the current folder later.
     e.EncounterExportFolder.clear();
     for (const std::string& p : paths) {
         if (const std::string zb3 = Partner(p, "ZB3"); !zb3.empty()) {
-            e.EncounterExportFolder = ExtractFileDir(zb3);
+            e.EncounterExportFolder = FolderForMessages(zb3);
             break;
         }
     }
     if (e.EncounterExportFolder.empty() && !paths.empty())
-        e.EncounterExportFolder = ExtractFileDir(paths.front());
+        e.EncounterExportFolder = FolderForMessages(paths.front());
 
     // 4. Each pair.
     for (int i = 0; i < n; ++i) {
