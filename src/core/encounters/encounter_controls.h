@@ -37,6 +37,14 @@ struct TEncounterState {
     bool PageControlHidden = false;
     int TrainsPageRequests = 0;
     bool Running = false;
+
+    // The encounter export: its button's caption, which of the report lists and their buttons
+    // are shown, and the folder of the last batch's first ZB3 file, where the joined tables go.
+    std::string ExportEncountersBtnCaption = "Encounter details";
+    bool ReportMemo1Shown = false; // with CopyReport1Btn
+    bool ReportMemo2Shown = false; // with CopyReport2Btn
+    bool CopyZB3AndZB1ReportBtnShown = false;
+    std::string EncounterExportFolder;
 };
 
 struct TEncounterSession : TExportSession {
