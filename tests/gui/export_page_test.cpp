@@ -364,6 +364,45 @@ private slots:
         QVERIFY(!w_->session().BatchRunning);
     }
 
+    // List Files asks its questions and lists the chosen file in the Results; the encounter
+    // export's button says so when no file is chosen.
+    void listingAndEncounterButtonsRun() {
+        TExportPage& p = Page();
+        QCOMPARE(p.ListFilesBtn->text(), QStringLiteral("List Files"));
+        QCOMPARE(p.ListNoiseBtn->text(), QStringLiteral("Batch detection and noise summaries"));
+        QCOMPARE(p.ExportEncountersBtn->text(), QStringLiteral("Encounter details"));
+        QCOMPARE(p.SilentGapEdit->text(), QStringLiteral("10"));
+        const std::string zb3 = dir_->File("site.ZB3");
+        WriteZB3(zb3);
+        TDialogScript list;
+        list.Answer(QStringLiteral("select all files in a directory"), QMessageBox::No)
+            .Choose(QString::fromStdString(zb3))
+            .Answer(QStringLiteral("Include deployment text notes"), QMessageBox::Yes);
+        list.Start();
+        QTest::mouseClick(p.ListFilesBtn, Qt::LeftButton);
+        list.Stop();
+        QVERIFY2(list.Done(), qPrintable(list.Describe()));
+        QCOMPARE(w_->MenuPageControl().currentWidget(), static_cast<QWidget*>(w_->ResultsPage));
+        const auto& lines = w_->session().DataMemo().Lines();
+        QVERIFY(lines.size() >= 2);
+        bool listed = false;
+        for (const std::string& l : lines) listed = listed || l.rfind(zb3 + "\t", 0) == 0;
+        QVERIFY(listed);
+        QVERIFY(!w_->session().BatchRunning);
+
+        w_->ShowPage(&p);
+        TDialogScript none;
+        none.Answer(QStringLiteral("select all files in a directory"), QMessageBox::No)
+            .Then([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
+        none.Start();
+        QTest::mouseClick(p.ExportEncountersBtn, Qt::LeftButton);
+        QTRY_VERIFY(!none.TimedMessages().isEmpty());
+        none.Stop();
+        QVERIFY2(none.Done(), qPrintable(none.Describe()));
+        QCOMPARE(p.ExportEncountersBtn->text(), QStringLiteral("Encounter details"));
+        QVERIFY(!w_->session().BatchRunning);
+    }
+
     void aCancelledDialogSaysSo() {
         TDialogScript script;
         script.Then([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });

@@ -150,6 +150,10 @@ QWidget* TTrainsPage::NewReportColumn() {
                                QStringLiteral("copy ZB3 encounter values to clipboard and clear"));
     CopyReport2Btn = NewButton(col, "CopyReport2Btn",
                                QStringLiteral("copy ZB1 encounter values to clipboard and clear"));
+    CopyZB3AndZB1ReportBtn = NewButton(
+        col, "CopyZB3AndZB1ReportBtn",
+        QStringLiteral("Create text file from ZB3 and ZB1 encounter values data and clear"));
+    CopyZB3AndZB1ReportBtn->hide(); // until an encounter export has filled the lists
     ReportMemo1 = new TMemoView(col, "ReportMemo1", &session().ReportMemo1);
     ReportMemo2 = new TMemoView(col, "ReportMemo2", &session().ReportMemo2);
     grid->addWidget(Report1CountLbl, 0, 0);
@@ -158,10 +162,13 @@ QWidget* TTrainsPage::NewReportColumn() {
     grid->addWidget(Report2CountLbl, 2, 0);
     grid->addWidget(CopyReport2Btn, 2, 1, Qt::AlignRight);
     grid->addWidget(ReportMemo2, 3, 0, 1, 2);
+    grid->addWidget(CopyZB3AndZB1ReportBtn, 4, 0, 1, 2, Qt::AlignRight);
     for (TMemoView* m : {ReportMemo1, ReportMemo2}) m->setMinimumSize(280, 70);
     grid->setColumnStretch(0, 1);
     connect(CopyReport1Btn, &QPushButton::clicked, this, &TTrainsPage::CopyReport1BtnClick);
     connect(CopyReport2Btn, &QPushButton::clicked, this, &TTrainsPage::CopyReport2BtnClick);
+    connect(CopyZB3AndZB1ReportBtn, &QPushButton::clicked, this,
+            &TTrainsPage::CopyZB3AndZB1ReportBtnClick);
     return col;
 }
 

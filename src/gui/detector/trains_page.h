@@ -33,6 +33,9 @@ public:
     void ProcessZB2fileBtnClick();
     void CopyReport1BtnClick();
     void CopyReport2BtnClick();
+    void CopyZB3AndZB1ReportBtnClick();
+    // The encounter export's lists and their buttons, shown or hidden as core says.
+    void ShowEncounterLists();
     void RunEncounterClassifierBtnClick();
 
     // What the last job reported.
@@ -70,6 +73,7 @@ public:
     TMemoView* ReportMemo2;
     QPushButton* CopyReport1Btn;
     QPushButton* CopyReport2Btn;
+    QPushButton* CopyZB3AndZB1ReportBtn;
     // The encounter classifier.
     QListWidget* EncounterClassifierList;
     QPushButton* RunEncounterClassifierBtn;

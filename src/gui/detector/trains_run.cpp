@@ -7,6 +7,7 @@
 #include "gui/display/control_panel.h"
 #include "gui/shell/controls.h"
 #include "gui/shell/files_page.h"
+#include "gui/shell/gui_user_interface.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/memo_view.h"
 #include "gui/shell/shell_texts.h"
@@ -14,6 +15,7 @@
 #include "gui/shell/watched_ui.h"
 
 #include "core/detector/slot_detector_files.h"
+#include "core/encounters/encounter_export.h"
 #include "core/session/session.h"
 
 #include <QApplication>
@@ -171,6 +173,29 @@ void TTrainsPage::CopyReport1BtnClick() {
 
 void TTrainsPage::CopyReport2BtnClick() {
     CopyReport(ReportMemo2, CopyReport2Btn);
+}
+
+void TTrainsPage::CopyZB3AndZB1ReportBtnClick() {
+    ReportMemo1->Flush();
+    ReportMemo2->Flush();
+    const std::string written = zebo::CopyZB3AndZB1ReportBtnClick(session(), Window().Ui());
+    if (!written.empty())
+        Window().setWindowTitle(QStringLiteral("File export completed, created ") +
+                                QString::fromStdString(written));
+    ShowEncounterLists();
+}
+
+void TTrainsPage::ShowEncounterLists() {
+    const zebo::TEncounterSession& s = session();
+    const auto& e = s.Encounters;
+    const bool admin = s.AdminMode;
+    ReportMemo1->setVisible(admin || e.ReportMemo1Shown);
+    CopyReport1Btn->setVisible(admin || e.ReportMemo1Shown);
+    ReportMemo2->setVisible(admin || e.ReportMemo2Shown);
+    CopyReport2Btn->setVisible(admin || e.ReportMemo2Shown);
+    CopyZB3AndZB1ReportBtn->setVisible(e.CopyZB3AndZB1ReportBtnShown);
+    ReportMemo1->Flush();
+    ReportMemo2->Flush();
 }
 
 } // namespace zebo::gui

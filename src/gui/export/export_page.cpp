@@ -2,6 +2,9 @@
 
 #include "gui/analysis/results_page.h"
 #include "gui/detector/detector_binder.h"
+#include "gui/detector/trains_page.h"
+#include "gui/display/display_area.h"
+#include "gui/display/display_command_runner.h"
 #include "gui/display/filter_binding.h"
 #include "gui/shell/controls.h"
 #include "gui/shell/files_page.h"
@@ -10,9 +13,12 @@
 #include "gui/shell/status_panel.h"
 #include "gui/shell/watched_ui.h"
 
+#include "core/encounters/encounter_export.h"
 #include "core/export/click_details.h"
 #include "core/export/data_export.h"
 #include "core/export/export_settings.h"
+#include "core/export/listings.h"
+#include "core/export/summaries.h"
 #include "core/export/train_details.h"
 #include "core/session/session.h"
 
@@ -21,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -54,6 +61,7 @@ TExportPage::TExportPage(TF& window) : TPage(window, "ExportPage", tr("Export"))
     h->addWidget(ExpPeriodRadioGp, 0, Qt::AlignTop);
     h->addWidget(NewChoicesColumn(), 0, Qt::AlignTop);
     h->addWidget(NewCommandsColumn(), 0, Qt::AlignTop);
+    h->addWidget(NewListingsColumn(), 0, Qt::AlignTop);
     h->addStretch();
 
     const C& c = session().Export;
@@ -206,6 +214,56 @@ QWidget* TExportPage::NewCommandsColumn() {
     return column;
 }
 
+QWidget* TExportPage::NewListingsColumn() {
+    const C& c = session().Export;
+    auto* column = new QWidget(this);
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    ListFilesBtn = NewButton(column, "ListFilesBtn", QString::fromStdString(c.ListFilesBtnCaption));
+    ListSettingsBtn =
+        NewButton(column, "ListSettingsBtn", QString::fromStdString(c.ListSettingsBtnCaption));
+    ListNoiseBtn =
+        NewButton(column, "ListNoiseBtn", QStringLiteral("Batch detection and noise summaries"));
+    TabulateDaysBtn =
+        NewButton(column, "TabulateDaysBtn", QString::fromStdString(c.TabulateDaysBtnCaption));
+    MinuteSummariesBtn = NewButton(column, "MinuteSummariesBtn",
+                                   QString::fromStdString(c.MinuteSummariesBtnCaption));
+    DisplayLatAndLongAsDecimal = NewBox("DisplayLatAndLongAsDecimal",
+                                        QStringLiteral("Display Lat and Long as decimal degrees"),
+                                        &C::DisplayLatAndLongAsDecimal);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ListFilesBtn, DisplayLatAndLongAsDecimal, ListSettingsBtn,
+                                         ListNoiseBtn, TabulateDaysBtn, MinuteSummariesBtn})
+        v->addWidget(w);
+    v->addSpacing(12);
+    auto* enc = new QHBoxLayout;
+    enc->setSpacing(6);
+    ExportEncountersBtn =
+        NewButton(column, "ExportEncountersBtn",
+                  QString::fromStdString(session().Encounters.ExportEncountersBtnCaption));
+    SilentGapEdit = NewEdit(column, "SilentGapEdit", QString::fromStdString(c.SilentGapEdit));
+    SilentGapEdit->setFixedWidth(40);
+    SilentGapEdit->setToolTip(QStringLiteral("minutes without detections that end an encounter"));
+    connect(SilentGapEdit, &QLineEdit::textEdited, this,
+            [this](const QString& t) { session().Export.SilentGapEdit = t.toStdString(); });
+    ShowEncGraphs = NewBox("ShowEncGraphs", QStringLiteral("graph"), &C::ShowEncGraphs);
+    enc->addWidget(ExportEncountersBtn);
+    enc->addWidget(SilentGapEdit);
+    enc->addWidget(ShowEncGraphs);
+    enc->addStretch();
+    v->addLayout(enc);
+    v->addStretch();
+    connect(ListFilesBtn, &QPushButton::clicked, this, &TExportPage::ListFilesBtnClick);
+    connect(ListSettingsBtn, &QPushButton::clicked, this, &TExportPage::ListSettingsBtnClick);
+    connect(ListNoiseBtn, &QPushButton::clicked, this, &TExportPage::ListNoiseBtnClick);
+    connect(TabulateDaysBtn, &QPushButton::clicked, this, &TExportPage::TabulateDaysBtnClick);
+    connect(MinuteSummariesBtn, &QPushButton::clicked, this, &TExportPage::MinuteSummariesBtnClick);
+    connect(ExportEncountersBtn, &QPushButton::clicked, this,
+            &TExportPage::ExportEncountersBtnClick);
+    return column;
+}
+
 // A change that waits for the user (a message box) lets other input in; input to the page
 // arriving meanwhile is dropped.
 template <class F> void TExportPage::Run(F change) {
@@ -270,6 +328,45 @@ void TExportPage::ExportClickDetailsBtnClick() {
             session().Export.ExportClickDetailsBtnCaption = "Click details!";
             ShowJobLabels();
         });
+}
+
+void TExportPage::ListFilesBtnClick() {
+    RunExport([](Session& s, UserInterface& ui) { zebo::ListFilesBtnClick(s, ui); });
+}
+
+void TExportPage::ListSettingsBtnClick() {
+    RunExport([](Session& s, UserInterface& ui) { zebo::ListSettingsBtnClick(s, ui); });
+}
+
+void TExportPage::ListNoiseBtnClick() {
+    RunExport([](Session& s, UserInterface& ui) { zebo::ListNoiseBtnClick(s, ui); });
+}
+
+void TExportPage::TabulateDaysBtnClick() {
+    RunExport([](Session& s, UserInterface& ui) { zebo::TabulateDaysBtnClick(s, ui); });
+}
+
+void TExportPage::MinuteSummariesBtnClick() {
+    bool redraw = false;
+    RunExport([&redraw](Session& s, UserInterface& ui) {
+        redraw = zebo::MinuteSummariesBtnClick(s, ui).Redraw;
+    });
+    if (redraw) {
+        ++session().Filters.RedrawRequests;
+        Window().DisplayArea().Commands().ScheduleSync();
+    }
+}
+
+void TExportPage::ExportEncountersBtnClick() {
+    const int trainsRequests = session().Encounters.TrainsPageRequests;
+    RunExport([](Session& s, UserInterface& ui) {
+        zebo::ExportEncountersBtnClick(s, ui, TEncounterExportOptions{});
+    });
+    ExportEncountersBtn->setText(
+        QString::fromStdString(session().Encounters.ExportEncountersBtnCaption));
+    TTrainsPage& trains = *Window().TrainsPage;
+    trains.ShowEncounterLists();
+    if (session().Encounters.TrainsPageRequests != trainsRequests) Window().ShowPage(&trains);
 }
 
 void TExportPage::RunExport(const std::function<void(Session&, UserInterface&)>& job) {

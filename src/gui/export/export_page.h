@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 
 namespace zebo {
@@ -39,6 +40,12 @@ public:
     void ExportBatchBtnClick();
     void ExportTrainDetailBtnClick(bool full);
     void ExportClickDetailsBtnClick();
+    void ListFilesBtnClick();
+    void ListSettingsBtnClick();
+    void ListNoiseBtnClick();
+    void TabulateDaysBtnClick();
+    void MinuteSummariesBtnClick();
+    void ExportEncountersBtnClick();
     void SaveExportINIbtnClick();
     void LoadExportINIsettingsBtnClick();
 
@@ -62,6 +69,15 @@ public:
     QPushButton* ExportBriefDetailsBtn;
     QPushButton* ExportTrainDetailBtn;
     QPushButton* ExportClickDetailsBtn;
+    QPushButton* ListFilesBtn;
+    QPushButton* ListSettingsBtn;
+    QPushButton* ListNoiseBtn;
+    QPushButton* TabulateDaysBtn;
+    QPushButton* MinuteSummariesBtn;
+    QCheckBox* DisplayLatAndLongAsDecimal;
+    QPushButton* ExportEncountersBtn;
+    QLineEdit* SilentGapEdit;
+    QCheckBox* ShowEncGraphs;
     QPushButton* SaveExportINIbtn;
     QPushButton* LoadExportINIsettingsBtn;
 
@@ -72,6 +88,7 @@ private:
     QCheckBox* NewBox(const char* name, const QString& caption, bool TExportControls::*member);
     QWidget* NewChoicesColumn();
     QWidget* NewCommandsColumn();
+    QWidget* NewListingsColumn();
     // Runs a change to the export controls, then shows them (and the filters it may change).
     template <class F> void Run(F change);
     // Runs an export as a long job of the window, showing its captions and labels as it goes.
