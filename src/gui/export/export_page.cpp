@@ -60,8 +60,16 @@ TExportPage::TExportPage(TF& window) : TPage(window, "ExportPage", tr("Export"))
                       &C::ExpPeriodRadioGp, &TExportPage::ExpPeriodRadioGpClick);
     h->addWidget(ExpPeriodRadioGp, 0, Qt::AlignTop);
     h->addWidget(NewChoicesColumn(), 0, Qt::AlignTop);
-    h->addWidget(NewCommandsColumn(), 0, Qt::AlignTop);
-    h->addWidget(NewListingsColumn(), 0, Qt::AlignTop);
+    // The exports' commands, with the listings below them: the page stays narrow enough for
+    // smaller screens.
+    auto* commands = new QWidget(this);
+    auto* cv = new QVBoxLayout(commands);
+    cv->setContentsMargins(0, 0, 0, 0);
+    cv->setSpacing(12);
+    cv->addWidget(NewCommandsColumn());
+    cv->addWidget(NewListingsColumn());
+    cv->addStretch();
+    h->addWidget(commands, 0, Qt::AlignTop);
     h->addStretch();
 
     const C& c = session().Export;
