@@ -14,6 +14,7 @@
 #include "gui/shell/watched_ui.h"
 
 #include "core/encounters/encounter_export.h"
+#include "core/encounters/encounter_graphs.h"
 #include "core/export/click_details.h"
 #include "core/export/data_export.h"
 #include "core/export/export_settings.h"
@@ -38,6 +39,8 @@ namespace zebo::gui {
 
 namespace {
 using C = TExportControls;
+// How long each encounter spectrum stays on the display.
+constexpr int kEncounterGraphPauseMs = 2000;
 } // namespace
 
 TExportPage::TExportPage(TF& window) : TPage(window, "ExportPage", tr("Export")) {
@@ -367,14 +370,39 @@ void TExportPage::MinuteSummariesBtnClick() {
 
 void TExportPage::ExportEncountersBtnClick() {
     const int trainsRequests = session().Encounters.TrainsPageRequests;
-    RunExport([](Session& s, UserInterface& ui) {
-        zebo::ExportEncountersBtnClick(s, ui, TEncounterExportOptions{});
-    });
+    TF& w = Window();
+    bool drawnOver = false;
+    TEncounterExportOptions o;
+    // Each spectrum is drawn over the display, the pages out of its way, for two seconds
+    // (STOP ends the wait).
+    o.ShowGraph = [this, &w, &drawnOver](bool zb1Side, int, const TSpectralPeaks& peaks) {
+        if (session().StopFlag) return;
+        w.MenuPageControl().setVisible(!session().Encounters.PageControlHidden);
+        const bool white = session().Display.Options.On(doWhiteScreen);
+        const int left = session().Display.Geometry.DisplayLeft;
+        w.DisplayArea().DrawOver(
+            [&](TCanvas& c) { DrawEncounterSpectrum(c, left, peaks, zb1Side, white); });
+        drawnOver = true;
+        graphWaiting_ = true;
+        w.WaitWithMessages(kEncounterGraphPauseMs);
+        graphWaiting_ = false;
+    };
+    RunExport([&o](Session& s, UserInterface& ui) { zebo::ExportEncountersBtnClick(s, ui, o); });
+    w.MenuPageControl().show();
+    if (drawnOver) {
+        // The graphs lie over the display: it shows its files again.
+        ++session().Filters.RedrawRequests;
+        w.DisplayArea().Commands().ScheduleSync();
+    }
     ExportEncountersBtn->setText(
         QString::fromStdString(session().Encounters.ExportEncountersBtnCaption));
     TTrainsPage& trains = *Window().TrainsPage;
     trains.ShowEncounterLists();
     if (session().Encounters.TrainsPageRequests != trainsRequests) Window().ShowPage(&trains);
+}
+
+void TExportPage::StopPressed() {
+    if (graphWaiting_) Window().WaitForTimerExpired();
 }
 
 void TExportPage::RunExport(const std::function<void(Session&, UserInterface&)>& job) {

@@ -46,6 +46,7 @@ public:
     void TabulateDaysBtnClick();
     void MinuteSummariesBtnClick();
     void ExportEncountersBtnClick();
+    void StopPressed() override;
     void SaveExportINIbtnClick();
     void LoadExportINIsettingsBtnClick();
 
@@ -110,6 +111,7 @@ private:
     std::string fromFilesCaption_;
     std::string batchCaption_;
     std::string clickDetailsCaption_;
+    bool graphWaiting_ = false; // an encounter spectrum is on show
     std::string progressShown_;
     int resultsRequestsSeen_ = 0;
 };
