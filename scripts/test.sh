@@ -31,8 +31,13 @@ if [ $quick -eq 0 ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DZEBO_SANITIZE=ON -DZEBO_FUZZ=ON -DZEBO_BUILD_GUI=OFF -DZEBO_WERROR=ON >/dev/null
   cmake --build build-asan -j "$jobs"
+  # The three end-to-end runs of the detector over simulated deployments take minutes under
+  # the sanitizers (seconds in Release, where they run below); the detector's code is checked
+  # here by its own tests and by the train finder's fuzzer.
+  slow='^(DetectorRules\.LiteralRules|TrainFinderDeployment\.)'
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build-asan -L core -j "$jobs" --output-on-failure >build-asan/ctest.log 2>&1; then
+      ctest --test-dir build-asan -L core -E "$slow" -j "$jobs" --output-on-failure \
+      >build-asan/ctest.log 2>&1; then
     cat build-asan/ctest.log
     exit 1
   fi
