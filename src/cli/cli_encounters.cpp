@@ -101,19 +101,15 @@ int EncountersCommand(const std::vector<std::string>& args) {
     if (const std::string why = ApplyFilterOptions(s, ui, filters); !why.empty()) return Usage(why);
 
     int status = kExitDone;
-    std::vector<std::string> pairs;
-    for (const std::string& f : files) {
-        std::string why = InputFileProblem(f);
-        if (why.empty() && !IsZB3Path(f)) why = "not a .ZB3 file";
-        if (why.empty() && ZB1Partner(f).empty())
-            why = "no ZB1 file of the same name beside it (" + ChangeFileExt(f, ".ZB1") + ")";
-        if (why.empty()) {
-            pairs.push_back(f);
-        } else {
-            std::cerr << f << ": not exported: " << why << "\n";
-            status = kExitFailed;
-        }
-    }
+    const std::vector<std::string> pairs = ExportInputs(
+        files,
+        [](const std::string& f) -> std::string {
+            if (!IsZB3Path(f)) return "not a .ZB3 file";
+            if (ZB1Partner(f).empty())
+                return "no ZB1 file of the same name beside it (" + ChangeFileExt(f, ".ZB1") + ")";
+            return "";
+        },
+        status);
     if (pairs.empty()) return status;
 
     const bool toStdout = out == "-";
