@@ -46,6 +46,9 @@ public:
     virtual void ProcessMessages() = 0;
     // Whether the user has asked the running job to stop.
     virtual bool StopRequested() = 0;
+    // Lets the window react for `ms` milliseconds (a card takes a write before it is
+    // removed); nothing where there is no window.
+    virtual void WaitWithMessages(int /*ms*/) {}
 
     // Keeps the machine from sleeping while a long job runs (see TSystemCriticalScope). Where
     // nothing can keep it awake, setting it does nothing.

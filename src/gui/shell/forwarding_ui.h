@@ -42,6 +42,7 @@ public:
     void ProgressEnd(const std::string& text) override { inner_.ProgressEnd(text); }
     void ProcessMessages() override { inner_.ProcessMessages(); }
     bool StopRequested() override { return inner_.StopRequested(); }
+    void WaitWithMessages(int ms) override { inner_.WaitWithMessages(ms); }
     void SetSystemCritical(bool critical) override { inner_.SetSystemCritical(critical); }
     bool SystemCritical() const override { return inner_.SystemCritical(); }
 

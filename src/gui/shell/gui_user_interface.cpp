@@ -121,6 +121,10 @@ bool TGuiUserInterface::StopRequested() {
     return window_.session().StopFlag;
 }
 
+void TGuiUserInterface::WaitWithMessages(int ms) {
+    window_.WaitWithMessages(ms);
+}
+
 void TGuiUserInterface::SetSystemCritical(bool critical) {
     window_.SystemCritical().SetIsCritical(critical);
 }

@@ -33,6 +33,7 @@ public:
 
     void ProcessMessages() override;
     bool StopRequested() override;
+    void WaitWithMessages(int ms) override;
 
     void SetSystemCritical(bool critical) override;
     bool SystemCritical() const override;
