@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 
+#include "core/sdcard/sim_setup_files.h"
 #include "core/sdcard/simulator.h"
 #include "core/sdcard/upload_controls.h"
 #include "core/shell/file_system.h"
@@ -15,13 +16,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: zebo-cli simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"]\n"
     "                         [--minutes N] [--seed S] [--noise-rate N]\n"
-    "                         [--file-mb N]\n"
+    "                         [--file-mb N] [--model Z|W]\n"
     "\n"
     "Writes a synthetic logger's SD card into OUTDIR (made when missing; it must\n"
-    "not hold a card yet): DATA0.DEK and its DATA files, truth.tsv (a line a\n"
-    "simulated train) and truth-minutes.tsv (the logged clicks of each train in\n"
-    "each minute). Prints what was made and the upload command for it. The same\n"
-    "options make the same card.\n"
+    "not hold a card yet): DATA0.DEK and its DATA files, SETUP.DEK, truth.tsv\n"
+    "(a line a simulated train) and truth-minutes.tsv (the logged clicks of each\n"
+    "train in each minute). Prints what was made and the upload command for it.\n"
+    "The same options make the same card.\n"
     "\n"
     "  --zebo N        the logger's number, 0 to 9999 (default 1234)\n"
     "  --start \"YYYY-MM-DD HH:MM\"\n"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "  --seed S        the seed of the simulation, a whole number from 0 (default 1)\n"
     "  --noise-rate N  mean sporadic noise clicks a minute, 0 to 60000 (default 20)\n"
     "  --file-mb N     the size of each DATA file in MB, 1 to 4096 (default 256)\n"
+    "  --model Z|W     the logger model (default Z); W adds the second model's\n"
+    "                  ZeboWS_settings.DEK and its mark in DATA0.DEK\n"
     "\n"
     "Exits 1 when OUTDIR holds a card already or the card cannot be written.\n";
 
@@ -41,6 +44,7 @@ int SimulateCommand(const std::vector<std::string>& args) {
     const std::string folder = args[0];
     TSimOptions o;
     std::string start = "2024-06-01 12:00";
+    bool zeboW = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size()) {
@@ -50,6 +54,14 @@ int SimulateCommand(const std::vector<std::string>& args) {
         const std::string& v = args[++i];
         if (a == "--start") {
             start = v;
+            continue;
+        }
+        if (a == "--model") {
+            if (v != "Z" && v != "W") {
+                std::cerr << "zebo-cli simulate: --model is Z or W, not '" << v << "'\n";
+                return kExitUsage;
+            }
+            zeboW = v == "W";
             continue;
         }
         const auto n = ParseWholeNumber(v);
@@ -99,6 +111,11 @@ int SimulateCommand(const std::vector<std::string>& args) {
     if (const TIoStatus s = SimulateCard(folder, o, r); !s.Ok()) {
         std::cerr << "zebo-cli simulate: writing the card in " << folder << " failed: " << s.Text
                   << "\n";
+        return 1;
+    }
+    if (const TIoStatus s = WriteSimulatedSetupFiles(folder, o.Zebo, zeboW); !s.Ok()) {
+        std::cerr << "zebo-cli simulate: writing the card's set-up files in " << folder
+                  << " failed: " << s.Text << "\n";
         return 1;
     }
     const std::string truth = folder + "/truth.tsv";

@@ -49,17 +49,15 @@ int FilterKHz(int code) {
 }
 
 namespace {
-// Byte offsets of the settings fields in the two layouts; -1 where a layout has none.
-struct TSettingsOffsets {
-    int Gain, Hysteresis, SwitchNmin, SwitchNmax, MinutesOff, StartDelay, FilterCode,
-        ClickLimitCode, MinStartPeak, MinMaxPeak, MinAmplitude, BandwidthAddOn, FreqRangeStart,
-        FreqRangeEnd, HalfRangeAddOn, WeakLimit, StrongLimit;
-};
 constexpr TSettingsOffsets kLayouts[2] = {
-    {64, 65, 66, 67, 68, 70, 80, 81, 84, 83, 82, 85, 86, 87, -1, -1, -1},
-    {77, 78, 64, 65, 66, 68, 79, 81, 84, 89, 85, 87, 82, 83, 86, 90, 91},
+    {64, 65, 66, 67, 68, 70, 80, 81, 84, 83, 82, 85, 86, 87, -1, -1, -1, 88, 92, 75},
+    {77, 78, 64, 65, 66, 68, 79, 81, 84, 89, 85, 87, 82, 83, 86, 90, 91, 88, 92, 73},
 };
 } // namespace
+
+const TSettingsOffsets& LoggerSettingsOffsets(int layout) {
+    return kLayouts[layout == 0 ? 0 : 1];
+}
 
 TLoggerSettings DecodeLoggerSettings(const uint8_t* h, int layout) {
     const TSettingsOffsets& o = kLayouts[layout == 0 ? 0 : 1];
@@ -84,6 +82,9 @@ TLoggerSettings DecodeLoggerSettings(const uint8_t* h, int layout) {
         s.WeakLimit = h[o.WeakLimit];
         s.StrongLimit = h[o.StrongLimit];
     }
+    s.MinCycles = h[o.MinCycles];
+    s.MaxCycles = h[o.MaxCycles];
+    s.CardBlocks = BE32(h + o.CardBlocks);
     return s;
 }
 
@@ -109,6 +110,10 @@ void EncodeLoggerSettings(const TLoggerSettings& s, uint8_t* h) {
         put(o.WeakLimit, s.WeakLimit);
         put(o.StrongLimit, s.StrongLimit);
     }
+    put(o.MinCycles, s.MinCycles);
+    put(o.MaxCycles, s.MaxCycles);
+    PutBE32(h + o.CardBlocks,
+            static_cast<uint32_t>(std::clamp<int64_t>(s.CardBlocks, 0, 0xFFFFFFFF)));
 }
 
 std::string CollapseSpaces(std::string_view text) {

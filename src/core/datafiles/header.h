@@ -30,7 +30,18 @@ struct TLoggerSettings {
     int HalfRangeAddOn = 0; // layout 1 only
     int WeakLimit = 0;      // layout 1 only
     int StrongLimit = 0;    // layout 1 only
+    int MinCycles = 0;      // byte 88 in both layouts
+    int MaxCycles = 0;      // byte 92 in both layouts
+    int64_t CardBlocks = 0; // the card's size in 512-byte blocks, 32 bits
 };
+
+// Byte offsets of the settings fields in the two layouts; -1 where a layout has none.
+struct TSettingsOffsets {
+    int Gain, Hysteresis, SwitchNmin, SwitchNmax, MinutesOff, StartDelay, FilterCode,
+        ClickLimitCode, MinStartPeak, MinMaxPeak, MinAmplitude, BandwidthAddOn, FreqRangeStart,
+        FreqRangeEnd, HalfRangeAddOn, WeakLimit, StrongLimit, MinCycles, MaxCycles, CardBlocks;
+};
+const TSettingsOffsets& LoggerSettingsOffsets(int layout);
 
 // 1024, 4096 or 65,536 clicks a minute.
 int MinuteClickLimit(int clickLimitCode);

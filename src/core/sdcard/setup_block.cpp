@@ -1,5 +1,7 @@
 #include "core/sdcard/setup_block.h"
 
+#include "core/datafiles/header.h"
+
 #include "core/shell/big_endian.h"
 #include "core/shell/file_system.h"
 #include "core/shell/ini_file.h"
@@ -103,96 +105,92 @@ std::optional<TSetupBlock> BuildZeboSetupBlock(const TZeboSetupValues& v, std::s
         error = "The logger number must be from 0 to 65535; nothing was written";
         return std::nullopt;
     }
-    const uint32_t blocks = static_cast<uint32_t>(std::clamp<int64_t>(v.CardBlocks, 0, 0xFFFFFFFF));
-    const auto u8 = [](int x) { return static_cast<uint8_t>(x); };
-    // Codes of 0 are written as 128: the logger reads an unset byte as 0.
-    const uint8_t filter = v.FilterCode == 0 ? 128 : u8(v.FilterCode);
-    const uint8_t limitByte = limit == 0 ? 128 : u8(limit);
-    if (!l1) {
-        b[64] = u8(gain);
-        b[65] = u8(hysteresis);
-        b[66] = u8(from);
-        b[67] = u8(to);
-        b[68] = u8(v.DutyCode);
-        b[72] = b[73] = b[74] = 255;
-        PutBE32(b.data() + 75, blocks);
-        b[80] = filter;
-        b[81] = limitByte;
-        b[86] = u8(zmin);
-        b[87] = u8(zmax);
-        b[84] = u8(startPk);
-        b[82] = u8(minAmp);
-        b[85] = u8(bw);
-        b[88] = u8(v.MinNcyc);
-        b[83] = u8(minMaxPk);
-    } else {
-        b[77] = u8(gain);
-        b[78] = u8(hysteresis);
-        b[64] = u8(from);
-        b[65] = u8(to);
-        b[66] = u8(v.DutyCode);
-        b[70] = b[71] = b[72] = 255;
-        PutBE32(b.data() + 73, blocks);
-        b[79] = filter;
-        b[81] = limitByte;
-        b[82] = u8(zmin);
-        b[83] = u8(zmax);
-        b[84] = u8(startPk);
-        b[85] = u8(minAmp);
-        b[86] = halfRange == 0 ? 128 : u8(halfRange);
-        b[87] = bw == 0 ? 128 : u8(bw);
-        b[88] = v.MinNcyc == 0 ? 128 : u8(v.MinNcyc);
-        b[89] = u8(minMaxPk);
-        b[90] = u8(weak);
-        b[91] = u8(strong);
+    TLoggerSettings s;
+    s.Layout = l1 ? 1 : 0;
+    s.Gain = gain;
+    s.Hysteresis = hysteresis;
+    s.SwitchNmin = from;
+    s.SwitchNmax = to;
+    s.MinutesOff = v.DutyCode;
+    s.StartDelay = 0; // a written block starts logging at once
+    s.MinStartPeak = startPk;
+    s.MinMaxPeak = minMaxPk;
+    s.MinAmplitude = minAmp;
+    s.FreqRangeStart = zmin;
+    s.FreqRangeEnd = zmax;
+    s.CardBlocks = v.CardBlocks;
+    s.MaxCycles = v.MaxNcyc;
+    // In layout 1 a setting of 0 is written as 128: the logger reads an unset byte as 0 and
+    // takes its own default.
+    const auto unset = [l1](int x) { return l1 && x == 0 ? 128 : x; };
+    s.BandwidthAddOn = unset(bw);
+    s.MinCycles = unset(v.MinNcyc);
+    if (l1) {
+        s.HalfRangeAddOn = unset(halfRange);
+        s.WeakLimit = weak;
+        s.StrongLimit = strong;
     }
-    b[92] = u8(v.MaxNcyc);
+    EncodeLoggerSettings(s, b.data());
+    const TSettingsOffsets& o = LoggerSettingsOffsets(s.Layout);
+    // The codes go in as whole bytes; a code of 0 is written as 128 too.
+    b[static_cast<size_t>(o.FilterCode)] =
+        static_cast<uint8_t>(v.FilterCode == 0 ? 128 : v.FilterCode);
+    b[static_cast<size_t>(o.ClickLimitCode)] = static_cast<uint8_t>(limit == 0 ? 128 : limit);
+    for (int i = o.CardBlocks - 3; i < o.CardBlocks; ++i) b[static_cast<size_t>(i)] = 255;
     PutBE16(b.data() + 126, static_cast<uint32_t>(v.ZeboNumber));
     b[191] = v.ZeboNumber >= 489 ? 1 : 0;
     return b;
 }
 
-bool ApplyZeboWSetupValues(const TZeboWSetupValues& v, TSetupBlock& b, std::string& error) {
-    const int from = v.SwitchFrom < 40 ? 0 : v.SwitchFrom;
-    const int to = v.SwitchTo > 215 ? 255 : v.SwitchTo;
-    const int zmin = std::max(v.ZminStart, 10);
-    const int zmax = std::max(v.ZmaxStart, 30);
-    const int startPk = std::max(v.MinStartPk, 1);
-    const int minAmp = std::max(v.MinAmp, 1);
-    const int strong1 = std::max(v.StrongLimit1, 50);
-    const int minMaxPk = std::max(v.MinMaxPk, 1);
-    const int strong4 = std::max(v.StrongLimit4, 50);
-    struct TField {
-        int64_t value;
-        const char* name;
-        int at;
-    };
-    const TField fields[] = {
-        {from, "Switch angle from", 76},
-        {to, "Switch angle to", 77},
-        {v.DutyCode, "Minutes OFF", 78},
-        {v.FilterCode, "Filter", 129},
-        {v.LimitCode, "Minute click limit", 130},
-        {zmin, "Frequency range start", 132},
-        {zmax, "Frequency range end", 133},
-        {startPk, "Minimum start peak", 134},
-        {minAmp, "Minimum amplitude", 135},
-        {v.HalfRangeAddOn, "Half-range add-on", 136},
-        {strong1, "Strong limit 1", 138},
-        {minMaxPk, "Minimum maximum peak", 139},
-        {v.WeakLimit, "Weak limit", 140},
-        {strong4, "Strong limit 4", 141},
-        {v.WavMode, "Waveform mode", 148},
-        {v.WavSNR, "Waveform signal to noise", 149},
-        {v.WavPkAddOn, "Waveform peak add-on", 150},
-        {v.WavMinAmp, "Waveform minimum amplitude", 151},
-        {v.WavTargetPk, "Waveform target peak", 152},
-        {v.WavMinLimit, "Waveform minimum limit", 153},
-        {v.WavMinICI, "Minimum waveform interval", 156},
-        {v.WavMaxICI, "Maximum waveform interval", 157},
-    };
-    for (const TField& f : fields)
-        if (!FitByte(f.value, f.name, error)) return false;
+namespace {
+
+// Where each of the second model's settings lies in its block.
+struct TZeboWField {
+    int TZeboWSetupValues::*member;
+    int at;
+    const char* name;
+};
+constexpr TZeboWField kZeboWFields[] = {
+    {&TZeboWSetupValues::SwitchFrom, 76, "Switch angle from"},
+    {&TZeboWSetupValues::SwitchTo, 77, "Switch angle to"},
+    {&TZeboWSetupValues::DutyCode, 78, "Minutes OFF"},
+    {&TZeboWSetupValues::FilterCode, 129, "Filter"},
+    {&TZeboWSetupValues::LimitCode, 130, "Minute click limit"},
+    {&TZeboWSetupValues::ZminStart, 132, "Frequency range start"},
+    {&TZeboWSetupValues::ZmaxStart, 133, "Frequency range end"},
+    {&TZeboWSetupValues::MinStartPk, 134, "Minimum start peak"},
+    {&TZeboWSetupValues::MinAmp, 135, "Minimum amplitude"},
+    {&TZeboWSetupValues::HalfRangeAddOn, 136, "Half-range add-on"},
+    {&TZeboWSetupValues::StrongLimit1, 138, "Strong limit 1"},
+    {&TZeboWSetupValues::MinMaxPk, 139, "Minimum maximum peak"},
+    {&TZeboWSetupValues::WeakLimit, 140, "Weak limit"},
+    {&TZeboWSetupValues::StrongLimit4, 141, "Strong limit 4"},
+    {&TZeboWSetupValues::WavMode, 148, "Waveform mode"},
+    {&TZeboWSetupValues::WavSNR, 149, "Waveform signal to noise"},
+    {&TZeboWSetupValues::WavPkAddOn, 150, "Waveform peak add-on"},
+    {&TZeboWSetupValues::WavMinAmp, 151, "Waveform minimum amplitude"},
+    {&TZeboWSetupValues::WavTargetPk, 152, "Waveform target peak"},
+    {&TZeboWSetupValues::WavMinLimit, 153, "Waveform minimum limit"},
+    {&TZeboWSetupValues::WavMinICI, 156, "Minimum waveform interval"},
+    {&TZeboWSetupValues::WavMaxICI, 157, "Maximum waveform interval"},
+};
+constexpr int kZeboWTotalLimitAt = 154; // 16 bits
+
+} // namespace
+
+bool ApplyZeboWSetupValues(const TZeboWSetupValues& values, TSetupBlock& b, std::string& error) {
+    TZeboWSetupValues v = values;
+    v.SwitchFrom = v.SwitchFrom < 40 ? 0 : v.SwitchFrom;
+    v.SwitchTo = v.SwitchTo > 215 ? 255 : v.SwitchTo;
+    v.ZminStart = std::max(v.ZminStart, 10);
+    v.ZmaxStart = std::max(v.ZmaxStart, 30);
+    v.MinStartPk = std::max(v.MinStartPk, 1);
+    v.MinAmp = std::max(v.MinAmp, 1);
+    v.StrongLimit1 = std::max(v.StrongLimit1, 50);
+    v.MinMaxPk = std::max(v.MinMaxPk, 1);
+    v.StrongLimit4 = std::max(v.StrongLimit4, 50);
+    for (const TZeboWField& f : kZeboWFields)
+        if (!FitByte(v.*f.member, f.name, error)) return false;
     if (v.WavTotalLimit < 0) {
         error = "Waveform total limit must not be negative; nothing was written";
         return false;
@@ -207,11 +205,28 @@ bool ApplyZeboWSetupValues(const TZeboWSetupValues& v, TSetupBlock& b, std::stri
     b[128] = 0;
     b[131] = 128;
     b[137] = 0;
-    for (const TField& f : fields) b[static_cast<size_t>(f.at)] = static_cast<uint8_t>(f.value);
+    for (const TZeboWField& f : kZeboWFields)
+        b[static_cast<size_t>(f.at)] = static_cast<uint8_t>(v.*f.member);
     // A total beyond 16 bits would wrap to a small limit: such values fall back to 50.
     const int64_t total = v.WavTotalLimit > 65535 ? 50 : v.WavTotalLimit;
-    PutBE16(b.data() + 154, static_cast<uint32_t>(total));
+    PutBE16(b.data() + kZeboWTotalLimitAt, static_cast<uint32_t>(total));
     return true;
+}
+
+TZeboWSettings DecodeZeboWSettings(const TSetupBlock& b) {
+    TZeboWSettings s;
+    for (const TZeboWField& f : kZeboWFields) s.Values.*f.member = b[static_cast<size_t>(f.at)];
+    s.Values.WavTotalLimit = BE16(b.data() + kZeboWTotalLimitAt);
+    s.Gain = b[128];
+    s.Hysteresis = b[131];
+    s.BWaddOn = b[137];
+    s.SleepMinutesOff = b[90];
+    for (int i = 52; i <= 65; ++i)
+        if (b[static_cast<size_t>(i)] >= '0' && b[static_cast<size_t>(i)] <= '9')
+            s.LoggerDigits += static_cast<char>(b[static_cast<size_t>(i)]);
+    s.MinutesToStart = BE24(b.data() + 80);
+    s.CardBlocks = BE32(b.data() + 86);
+    return s;
 }
 
 TSetupBlock SetupModeBlock() {

@@ -77,6 +77,16 @@ struct TZeboWSetupValues {
 // that rewriting the file loses nothing the logger wrote there.
 bool ApplyZeboWSetupValues(const TZeboWSetupValues& v, TSetupBlock& block, std::string& error);
 
+// The second model's settings file as read: the writer's values (byte 138 as StrongLimit1)
+// and what only the logger writes there.
+struct TZeboWSettings {
+    TZeboWSetupValues Values;
+    int Gain = 0, Hysteresis = 0, BWaddOn = 0, SleepMinutesOff = 0;
+    std::string LoggerDigits; // the digits among bytes 52..65
+    int64_t MinutesToStart = 0, CardBlocks = 0;
+};
+TZeboWSettings DecodeZeboWSettings(const TSetupBlock& block);
+
 // The development blocks.
 TSetupBlock SetupModeBlock();
 TSetupBlock TestModeBlock();

@@ -2,6 +2,8 @@
 
 #include "core/sdcard/upload_controls.h"
 
+#include "core/datafiles/header.h"
+
 #include "core/shell/big_endian.h"
 #include "core/shell/logger_values.h"
 #include "core/shell/text_helpers.h"
@@ -237,39 +239,38 @@ void TSetupControls::ReadZeboSettings(const TSetupBlock& b, const std::string& f
     LimitLbl = ReadLimitCaption(LimitCode);
     NoiseAdaptationON = LimitCode != 0 && (b[81] & 8) != 0;
 
+    const TLoggerSettings s = DecodeLoggerSettings(b.data(), layout);
     const bool l1 = layout == 1;
-    const auto at = [&b](int i) { return N(b[static_cast<size_t>(i)]); };
-    UserGainEdit = at(l1 ? 77 : 64);
-    UserHysteresisEdit = at(l1 ? 78 : 65);
-    SwitchFromEdit = at(l1 ? 64 : 66);
-    SwitchToEdit = at(l1 ? 65 : 67);
-    ZminStartEdit = at(l1 ? 82 : 86);
-    ZmaxStartEdit = at(l1 ? 83 : 87);
-    MinStartPkEdit = at(84);
-    MinAmpEdit = at(l1 ? 85 : 82);
-    BWaddOnEdit = at(l1 ? 87 : 85);
-    MinNcycEdit = at(88);
-    MinMaxPkEdit = at(l1 ? 89 : 83);
-    MaxNcycEdit = at(92);
+    UserGainEdit = N(s.Gain);
+    UserHysteresisEdit = N(s.Hysteresis);
+    SwitchFromEdit = N(s.SwitchNmin);
+    SwitchToEdit = N(s.SwitchNmax);
+    ZminStartEdit = N(s.FreqRangeStart);
+    ZmaxStartEdit = N(s.FreqRangeEnd);
+    MinStartPkEdit = N(s.MinStartPeak);
+    MinAmpEdit = N(s.MinAmplitude);
+    BWaddOnEdit = N(s.BandwidthAddOn);
+    MinNcycEdit = N(s.MinCycles);
+    MinMaxPkEdit = N(s.MinMaxPeak);
+    MaxNcycEdit = N(s.MaxCycles);
     if (l1) {
-        HalfRangeAddOnEdit = at(86);
-        WeakLimitEdit = at(90);
-        StrongLimitEdit = at(91);
+        HalfRangeAddOnEdit = N(s.HalfRangeAddOn);
+        WeakLimitEdit = N(s.WeakLimit);
+        StrongLimitEdit = N(s.StrongLimit);
     }
     HalfRangeAddOnEnabled = WeakLimitEnabled = StrongLimitEnabled = l1;
 
-    const int duty = b[static_cast<size_t>(l1 ? 66 : 68)];
-    if (ValidDutyCode(duty)) {
-        DutyCode = duty;
-        MinsOffLbl = ReadDutyCaption(duty);
+    if (ValidDutyCode(s.MinutesOff)) {
+        DutyCode = s.MinutesOff;
+        MinsOffLbl = ReadDutyCaption(s.MinutesOff);
     } else {
         ui.ShowTimedMessage(3000, "error.. adopting default value..");
         DutyCode = 0;
         MinsOffLbl = "ON continuously";
     }
-    MinstoStart2Lbl = N(static_cast<int>(BE16(b.data() + (l1 ? 68 : 70)))) + " mins to start";
-    SDsizeLbl = CardSizeText(BE32(b.data() + (l1 ? 73 : 75)), l1 ? "  " : "    ");
-    FilterCode = b[static_cast<size_t>(l1 ? 79 : 80)] & 3;
+    MinstoStart2Lbl = N(s.StartDelay) + " mins to start";
+    SDsizeLbl = CardSizeText(s.CardBlocks, l1 ? "  " : "    ");
+    FilterCode = s.FilterCode & 3;
     FilterLbl = FilterCaption(FilterCode);
     Changed();
 }
@@ -279,45 +280,44 @@ void TSetupControls::Read_F_Settings(const TSetupBlock& b, const std::string& fi
     TargetZeboNumberEdit.clear();
     ZeboVersionLbl = "Zebo-W";
     SetupFileVersionLbl.clear();
-    ZeboNumberLbl =
-        "   Values from " + fileName + " for Zebo " + DigitsOf(b.data() + 52, b.data() + 66);
-    if (!isSetupFile) MinstoStart2Lbl = N(static_cast<int>(BE24(b.data() + 80))) + " mins to start";
-    const int duty = b[78];
-    if (ValidDutyCode(duty) || duty == 10) {
-        DutyCodeFS = duty;
-        MinsOffLblFS = ReadDutyCaption(duty);
-        if (duty != 10) {
-            DutyCode = duty;
-            MinsOffLbl = ReadDutyCaption(duty);
+    const TZeboWSettings w = DecodeZeboWSettings(b);
+    const TZeboWSetupValues& v = w.Values;
+    ZeboNumberLbl = "   Values from " + fileName + " for Zebo " + w.LoggerDigits;
+    if (!isSetupFile) MinstoStart2Lbl = N(static_cast<int>(w.MinutesToStart)) + " mins to start";
+    if (ValidDutyCode(v.DutyCode) || v.DutyCode == 10) {
+        DutyCodeFS = v.DutyCode;
+        MinsOffLblFS = ReadDutyCaption(v.DutyCode);
+        if (v.DutyCode != 10) {
+            DutyCode = v.DutyCode;
+            MinsOffLbl = ReadDutyCaption(v.DutyCode);
         }
     } else {
         DutyCode = DutyCodeFS = 0;
         MinsOffLbl = MinsOffLblFS = "ON continuously";
     }
-    SDsizeLbl = CardSizeText(BE32(b.data() + 86));
-    FSleepMinsOFFEdit = N(b[90]);
-    const auto at = [&b](int i) { return N(b[static_cast<size_t>(i)]); };
-    UserGainEdit = at(128);
-    UserHysteresisEdit = at(131);
-    ZminStartEdit = at(132);
-    ZmaxStartEdit = at(133);
-    MinStartPkEdit = at(134);
-    MinAmpEdit = at(135);
-    HalfRangeAddOnEdit = at(136);
-    BWaddOnEdit = at(137);
-    MinNcycEdit = at(138);
-    MinMaxPkEdit = at(139);
-    WeakLimitEdit = at(140);
-    StrongLimitEdit = at(141);
-    WavModeEdit = at(148);
-    WavSNREdit = at(149);
-    WavPkAddOnEdit = at(150);
-    WavMinAmpEdit = at(151);
-    WavTargetPkEdit = at(152);
-    WavMinLimitEdit = at(153);
-    WavTotalLimitEdit = N(static_cast<int>(BE16(b.data() + 154)));
-    WavMinICIEdit = at(156);
-    WavMaxICIEdit = at(157);
+    SDsizeLbl = CardSizeText(w.CardBlocks);
+    FSleepMinsOFFEdit = N(w.SleepMinutesOff);
+    UserGainEdit = N(w.Gain);
+    UserHysteresisEdit = N(w.Hysteresis);
+    ZminStartEdit = N(v.ZminStart);
+    ZmaxStartEdit = N(v.ZmaxStart);
+    MinStartPkEdit = N(v.MinStartPk);
+    MinAmpEdit = N(v.MinAmp);
+    HalfRangeAddOnEdit = N(v.HalfRangeAddOn);
+    BWaddOnEdit = N(w.BWaddOn);
+    MinNcycEdit = N(v.StrongLimit1);
+    MinMaxPkEdit = N(v.MinMaxPk);
+    WeakLimitEdit = N(v.WeakLimit);
+    StrongLimitEdit = N(v.StrongLimit4);
+    WavModeEdit = N(v.WavMode);
+    WavSNREdit = N(v.WavSNR);
+    WavPkAddOnEdit = N(v.WavPkAddOn);
+    WavMinAmpEdit = N(v.WavMinAmp);
+    WavTargetPkEdit = N(v.WavTargetPk);
+    WavMinLimitEdit = N(v.WavMinLimit);
+    WavTotalLimitEdit = N(static_cast<int>(v.WavTotalLimit));
+    WavMinICIEdit = N(v.WavMinICI);
+    WavMaxICIEdit = N(v.WavMaxICI);
     // The writer's boxes take the values read too, so that writing the file back after a
     // change keeps every other value as it was.
     ZminStartEditFS = ZminStartEdit;
@@ -338,11 +338,10 @@ void TSetupControls::Read_F_Settings(const TSetupBlock& b, const std::string& fi
     WavTotalLimitEditFS = WavTotalLimitEdit;
     HalfRangeAddOnEnabled = WeakLimitEnabled = StrongLimitEnabled = true;
 
-    const int limit = b[130];
-    LimitCode = limit == 4 ? 4 : (limit & 3);
-    LimitLbl = ReadLimitCaption(limit & 3);
+    LimitCode = v.LimitCode == 4 ? 4 : (v.LimitCode & 3);
+    LimitLbl = ReadLimitCaption(v.LimitCode & 3);
     LimitLblFS = LimitCode == 4 ? "Adaptive" : LimitCaption(LimitCode);
-    FilterCode = b[129] & 3;
+    FilterCode = v.FilterCode & 3;
     FilterLbl = FilterLblFS = FilterCaption(FilterCode);
     Changed();
 }
