@@ -43,6 +43,7 @@ int SimulateCommand(const std::vector<std::string>& args) {
     }
     const std::string folder = args[0];
     TSimOptions o;
+    o.Preallocate = true;
     std::string start = "2024-06-01 12:00";
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];

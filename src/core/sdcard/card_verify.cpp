@@ -42,6 +42,7 @@ public:
         return true;
     }
     const std::string& MissingFile() const { return missing_; }
+    const std::string& ReadError() const { return readError_; }
     bool Stopped() const { return stopped_; }
 
 private:
@@ -55,7 +56,11 @@ private:
             }
         }
         size_t got = 0;
-        if (file_.ReadAt(next_, buf_.data(), buf_.size(), got).Ok() && got > 0) {
+        if (const TIoStatus s = file_.ReadAt(next_, buf_.data(), buf_.size(), got); !s.Ok()) {
+            readError_ = "Error reading " + path_ + ": " + s.Text;
+            return false;
+        }
+        if (got > 0) {
             bufStart_ = next_;
             next_ += static_cast<int64_t>(got);
             at_ = 0;
@@ -79,7 +84,7 @@ private:
     UserInterface* ui_;
     std::vector<uint8_t> buf_;
     TBinaryFile file_;
-    std::string path_, missing_;
+    std::string path_, missing_, readError_;
     int number_ = 0;
     int64_t next_ = 0, bufStart_ = 0;
     size_t at_ = 0, len_ = 0;
@@ -194,6 +199,10 @@ TCardVerifyResult VerifyDataFile(const std::string& path,
     r.Stopped = bytes.Stopped();
     if (!bytes.MissingFile().empty()) {
         r.Error = "Failed to open " + bytes.MissingFile();
+        return r;
+    }
+    if (!bytes.ReadError().empty()) {
+        r.Error = bytes.ReadError();
         return r;
     }
     r.Minutes = minutes;

@@ -4,6 +4,7 @@
 #include "core/sdcard/upload_controls.h"
 #include "core/shell/big_endian.h"
 #include "core/shell/binary_file.h"
+#include "core/shell/minute_time.h"
 #include "core/shell/shell_state.h"
 #include "scripted_ui.h"
 
@@ -69,7 +70,7 @@ TEST(LoggingSummary, LinesFollowTheHeaderFields) {
              PutBE32(h.data() + 256, 56'940'000);
              PutBE32(h.data() + 260, 56'940'000 + 1440);
          },
-         " to ", true, false},
+         MinuteDateText(56'940'000) + " to " + MinuteDateText(56'940'000 + 1440), true},
         {"limit code 0", [](auto& h) { h[81] = 0; },
          "No limit on number of clicks logged per minute", true},
         {"limit code 1 in the low bits", [](auto& h) { h[81] = 0xFD; },
@@ -134,11 +135,6 @@ TEST(LoggingSummary, LinesFollowTheHeaderFields) {
         const std::vector<std::string> lines = LoggingSummaryLines(h.data(), Gains(3000));
         const bool found = c.WholeLine ? Has(lines, c.Line) : HasPrefix(lines, c.Line);
         EXPECT_EQ(found, c.Present) << c.What;
-        if (c.Line == " to ") {
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-                return l.find(" to ") != std::string::npos && l.find("2008") != std::string::npos;
-            })) << c.What;
-        }
     }
 }
 

@@ -14,10 +14,12 @@ namespace {
 
 using TStream = std::vector<uint8_t>;
 
-std::vector<uint8_t> Data0With(const TStream& s) {
-    std::vector<uint8_t> f = test::CardHeaderBlock();
-    f.insert(f.end(), s.begin(), s.end());
-    f.insert(f.end(), 60, 0);
+// The header block, then `s`, then `zeros` zero bytes, in one vector sized once.
+std::vector<uint8_t> Data0With(const TStream& s, size_t zeros = 60) {
+    const std::vector<uint8_t> h = test::CardHeaderBlock();
+    std::vector<uint8_t> f(h.size() + s.size() + zeros, 0);
+    std::copy(h.begin(), h.end(), f.begin());
+    std::copy(s.begin(), s.end(), f.begin() + static_cast<ptrdiff_t>(h.size()));
     return f;
 }
 
@@ -105,8 +107,7 @@ TEST(VerifyDataFile, LaterFilesContinueTheStreamOfTheFilesBefore) {
     TStream cut;
     test::AddClick(cut, 500);
     s0.insert(s0.end(), cut.begin(), cut.begin() + 4);
-    std::vector<uint8_t> data0 = test::CardHeaderBlock();
-    data0.insert(data0.end(), s0.begin(), s0.end());
+    const std::vector<uint8_t> data0 = Data0With(s0, 0);
     TStream s1(cut.begin() + 4, cut.end());
     test::AddClick(s1, 300); // before the click cut in two: a time error at byte 6
     test::AddMarker(s1, 2);
