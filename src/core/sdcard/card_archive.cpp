@@ -10,6 +10,7 @@
 #include "core/shell/shell_state.h"
 #include "core/shell/text_helpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
@@ -144,6 +145,18 @@ TArchiveResult ArchiveCardFiles(const std::string& data0Path, const std::string&
         }
     }
 
+    // The archive never goes onto the card it copies.
+    {
+        namespace fs = std::filesystem;
+        std::error_code e1, e2;
+        const fs::path card = fs::weakly_canonical(cardFolder, e1);
+        const fs::path into = fs::weakly_canonical(archiveFolder, e2);
+        const auto [c, i] = std::mismatch(card.begin(), card.end(), into.begin(), into.end());
+        if (!e1 && !e2 && c == card.end()) {
+            r.Failure = "The archive folder " + archiveFolder + " is on the SD card";
+            return r;
+        }
+    }
     const std::string setup = cardFolder + "/SETUP.DEK";
     if (!FileExists(setup)) {
         r.Failure = "SETUP.DEK not found";
@@ -153,6 +166,7 @@ TArchiveResult ArchiveCardFiles(const std::string& data0Path, const std::string&
     const std::string base = archiveFolder + "/" + ArchiveFolderName(zebo, today);
     r.Folder = base;
     std::error_code ec;
+    // A name already taken is another archive's folder: never written into.
     for (int k = 2; std::filesystem::exists(r.Folder, ec); ++k)
         r.Folder = base + " (" + std::to_string(k) + ")";
     if (!std::filesystem::create_directory(r.Folder, ec) || ec) {

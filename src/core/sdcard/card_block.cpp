@@ -21,6 +21,7 @@ TBlockDump BlockLines(const std::string& path, int64_t n) {
         d.Error = "Seek error reading file " + name;
         return d;
     }
+    // 64-bit positions: no block of any card is out of reach.
     std::array<uint8_t, 512> block{};
     size_t got = 0;
     if (const TIoStatus s = f.ReadAt((n - 1) * 512, block.data(), block.size(), got); !s.Ok()) {

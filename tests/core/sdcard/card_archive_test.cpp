@@ -73,6 +73,15 @@ TEST(ArchiveCardFiles, CopiesEveryDataFileVerifiedAndRegistersTheCard) {
     const TCardCheck card = CheckCardByContent(d.File("card/DATA0.DEK"));
     ASSERT_TRUE(card.Ok) << card.Problem;
     EXPECT_TRUE(HasVerifiedArchive(d.File("reg/archives.tsv"), card.Identity));
+    // Another card: a header byte, the number of files or a size differs.
+    for (int which = 0; which < 3; ++which) {
+        TCardIdentity other = card.Identity;
+        if (which == 0) other.HeaderHash ^= 1;
+        if (which == 1) other.Sizes.pop_back();
+        if (which == 2) other.Sizes[3] += 512;
+        EXPECT_FALSE(HasVerifiedArchive(d.File("reg/archives.tsv"), other)) << which;
+    }
+    EXPECT_FALSE(HasVerifiedArchive(d.File("reg/none.tsv"), card.Identity));
     // An archive counts only while its folder holds the files at the card's sizes.
     std::filesystem::resize_file(r.Folder + "/DATA7.DEK", 512);
     EXPECT_FALSE(HasVerifiedArchive(d.File("reg/archives.tsv"), card.Identity));
@@ -105,6 +114,18 @@ TEST(ArchiveCardFiles, FailuresAreSaidAndNotRegistered) {
          [](const std::string& c) { std::filesystem::remove(c + "/DATA1.DEK"); },
          "DATA1.DEK is missing"},
     };
+    // The archive folder on the card itself, or in a folder of it.
+    for (const char* into : {"card", "card/sub"}) {
+        test::TTempDir d;
+        MakeCard(d.File("card"), 2);
+        std::filesystem::create_directories(d.File(into));
+        test::TScriptedUI ui;
+        const TArchiveResult r =
+            ArchiveCardFiles(d.File("card/DATA0.DEK"), d.File(into), 1234, ui, Options(""), {});
+        EXPECT_FALSE(r.Completed) << into;
+        EXPECT_NE(r.Failure.find("is on the SD card"), std::string::npos) << r.Failure;
+        EXPECT_FALSE(std::filesystem::exists(d.File(into) + "/Zebo1234  2260")) << into;
+    }
     for (const TCase& c : cases) {
         test::TTempDir d;
         MakeCard(d.File("card"), 3);
