@@ -173,6 +173,7 @@ TArchiveResult ArchiveCardFiles(const std::string& data0Path, const std::string&
         r.Failure = "Failed to create directory " + r.Folder;
         return r;
     }
+    if (o.ShowResultsPage) o.ShowResultsPage();
 
     if (std::string f = CopyVerified(setup, r.Folder + "/SETUP.DEK", 512, ui, nullptr);
         !f.empty()) {

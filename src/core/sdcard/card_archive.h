@@ -23,6 +23,9 @@ struct TArchiveOptions {
     std::function<std::string()> NowText;
     // BigLbl's text as the copy goes on.
     std::function<void(const std::string&)> Status;
+    // Called once the archive folder is made: the window shows the Results page, where the
+    // log lines go.
+    std::function<void()> ShowResultsPage;
 };
 
 struct TArchiveResult {

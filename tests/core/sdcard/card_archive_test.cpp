@@ -163,7 +163,11 @@ TEST(ArchiveSD, AsksForTheNumberWhenNotConfirmedAndLogsToTheResults) {
     }
     EXPECT_EQ(ui.TextPrompts.back(), "Zebo number");
     ui.TypedText = "77";
-    const TArchiveResult r = ArchiveSD(page, shell, ui, Options(""));
+    TArchiveOptions o = Options("");
+    int shown = 0;
+    o.ShowResultsPage = [&] { ++shown; };
+    const TArchiveResult r = ArchiveSD(page, shell, ui, o);
+    EXPECT_EQ(shown, 1);
     ASSERT_TRUE(r.Completed) << r.Failure;
     EXPECT_EQ(r.Folder, d.File("arch/Zebo77  2260"));
     EXPECT_EQ(page.BigLbl, "Archiving completed");
