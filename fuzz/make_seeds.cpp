@@ -357,6 +357,10 @@ void MakeSeeds(const std::string& root, const std::string& work) {
     both.insert(both.end(), data1.begin(), data1.begin() + static_cast<std::ptrdiff_t>(keep));
     CheckCardSeed(both, work, split.Minutes);
     card.Add(both);
+    // The card tools read the same two files.
+    TSeeds tools(root, "fuzz_card_tools");
+    tools.Add(oneSeed);
+    tools.Add(both);
 
     // A day of logging, uploaded; windows of two minutes with a train of each kind are cut out
     // of it and run through the detector.

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zebo-cli simulate OUTDIR [--zebo N] [--start \"YYYY-MM-DD HH:MM\"]\n"
     "                         [--minutes N] [--seed S] [--noise-rate N]\n"
-    "                         [--file-mb N] [--model Z|W]\n"
+    "                         [--file-mb N] [--card-files N] [--model Z|W]\n"
     "\n"
     "Writes a synthetic logger's SD card into OUTDIR (made when missing; it must\n"
     "not hold a card yet): DATA0.DEK and its DATA files, SETUP.DEK, truth.tsv\n"
@@ -30,7 +30,10 @@ constexpr const char* kUsage =
     "  --minutes N     minutes logged, 1 to 5000000 (default 1440)\n"
     "  --seed S        the seed of the simulation, a whole number from 0 (default 1)\n"
     "  --noise-rate N  mean sporadic noise clicks a minute, 0 to 60000 (default 20)\n"
-    "  --file-mb N     the size of each DATA file in MB, 1 to 4096 (default 256)\n"
+    "  --file-mb N     the size of each DATA file in MB, 1 to 4096 (default 256);\n"
+    "                  as on a formatted card every DATA file has this size\n"
+    "  --card-files N  DATA files on the card in all, 1 to 256 (default: those the\n"
+    "                  data needs); the ones past the data hold only zeros\n"
     "  --model Z|W     the logger model (default Z); W adds the second model's\n"
     "                  ZeboWS_settings.DEK and its mark in DATA0.DEK\n"
     "\n"
@@ -43,6 +46,7 @@ int SimulateCommand(const std::vector<std::string>& args) {
     }
     const std::string folder = args[0];
     TSimOptions o;
+    o.Preallocate = true;
     std::string start = "2024-06-01 12:00";
     bool zeboW = false;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -79,6 +83,8 @@ int SimulateCommand(const std::vector<std::string>& args) {
             o.NoiseRate = static_cast<int>(*n);
         else if (a == "--file-mb" && *n >= 1 && *n <= 4096)
             o.FileBytes = *n * 1'048'576;
+        else if (a == "--card-files" && *n >= 1 && *n <= 256)
+            o.CardFiles = static_cast<int>(*n);
         else {
             std::cerr << "zebo-cli simulate: " << a << " " << v << " is not allowed\n";
             return kExitUsage;

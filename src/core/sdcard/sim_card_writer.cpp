@@ -81,7 +81,8 @@ void TSimCardWriter::WriteToFiles(const uint8_t* data, size_t count) {
     }
 }
 
-TIoStatus TSimCardWriter::Finish(std::array<uint8_t, kCardHeaderSize>& header) {
+TIoStatus TSimCardWriter::Finish(std::array<uint8_t, kCardHeaderSize>& header, bool preallocate,
+                                 int cardFiles) {
     // Blank space: the rest of the last block and one block more, erased (all 255).
     const int64_t blocks = BlocksWritten();
     TCardSummary summary = DecodeCardSummary(header.data());
@@ -91,6 +92,16 @@ TIoStatus TSimCardWriter::Finish(std::array<uint8_t, kCardHeaderSize>& header) {
     Flush();
     const std::vector<uint8_t> ones(static_cast<size_t>(blank), 255);
     WriteToFiles(ones.data(), ones.size());
+    if (status_.Ok() && preallocate && fileUsed_ < fileBytes_) status_ = file_.Truncate(fileBytes_);
+    while (status_.Ok() && preallocate &&
+           files_.size() < static_cast<size_t>(std::max(cardFiles, 0))) {
+        TBinaryFile extra;
+        const std::string next = DataFileName(folder_, files_.size());
+        status_ = extra.Open(next, TBinaryFile::TMode::CreateNew);
+        if (status_.Ok()) status_ = extra.Truncate(fileBytes_);
+        if (status_.Ok()) status_ = extra.Close();
+        if (status_.Ok()) files_.push_back(next);
+    }
     if (status_.Ok()) {
         TBinaryFile first;
         status_ = first.Open(files_.front(), TBinaryFile::TMode::ReadWrite);

@@ -25,7 +25,11 @@ public:
     void Marker(uint32_t counter, uint8_t temperature, uint8_t angle);
     void Click(const uint8_t* raw); // 10 bytes
     // Ends the data with blank space, then writes the header block (its summary filled in).
-    TIoStatus Finish(std::array<uint8_t, kCardHeaderSize>& header);
+    // With `preallocate`, every DATA file gets its full size as on a formatted card: the last
+    // one written is filled out with zeros (by resizing, so that it stays sparse), and further
+    // all-zero files are made until the card holds `cardFiles` DATA files.
+    TIoStatus Finish(std::array<uint8_t, kCardHeaderSize>& header, bool preallocate = false,
+                     int cardFiles = 0);
 
     // 512-byte blocks holding the header and the records.
     int64_t BlocksWritten() const { return (kCardHeaderSize + streamBytes_ + 511) / 512; }

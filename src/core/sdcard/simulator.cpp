@@ -114,7 +114,7 @@ public:
         }
         r_.Minutes = o_.Minutes;
         std::array<uint8_t, kCardHeaderSize> header = CardHeader(o_, r_);
-        const TIoStatus s = card_.Finish(header);
+        const TIoStatus s = card_.Finish(header, o_.Preallocate, o_.CardFiles);
         r_.Files = card_.Files();
         ListTrains();
         return s;

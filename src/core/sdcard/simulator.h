@@ -21,6 +21,11 @@ struct TSimOptions {
     uint64_t Seed = 1;
     int NoiseRate = 20; // mean sporadic noise clicks a minute
     int64_t FileBytes = TSimCardWriter::kDefaultFileBytes;
+    // Every DATA file at its full size, as on a formatted card (the command line's cards).
+    bool Preallocate = false;
+    // With Preallocate: DATA files on the card in all (at least those the data needs; the
+    // others all zeros).
+    int CardFiles = 0;
 };
 
 // One simulated train as it reached the card (clicks beyond a minute's limit are not logged).

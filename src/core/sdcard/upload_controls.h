@@ -58,6 +58,8 @@ public:
 
     TTextList UploadMemo; // the upload log
     TTextList SDMemo;
+    // The block that "Show block n of data from any file:" lists, from 1.
+    std::string BlockNEdit = "1";
     void ClearUploadBtnClick() { UploadMemo.Clear(); }
 
     // Called after the upload changed labels or boxes, so the window can show them.

@@ -403,5 +403,35 @@ TEST(Simulator, TheMinuteTruthCountsEachTrainsLoggedClicks) {
     for (size_t i = 0; i < r.Trains.size(); ++i) EXPECT_EQ(sums[i], r.Trains[i].Clicks) << i;
 }
 
+// A formatted card's DATA files all have their full size: the same data, then zeros; the
+// files past the data hold only zeros.
+TEST(Simulator, PreallocatedCardsHoldTheSameDataThenZeros) {
+    test::TTempDir plain, full;
+    TSimOptions o = Options(30, 7);
+    o.FileBytes = 64 * 1024;
+    TSimResult rp, rf;
+    ASSERT_TRUE(SimulateCard(plain.Path(), o, rp).Ok());
+    o.Preallocate = true;
+    o.CardFiles = static_cast<int>(rp.Files.size()) + 2;
+    ASSERT_TRUE(SimulateCard(full.Path(), o, rf).Ok());
+    ASSERT_EQ(rf.Files.size(), rp.Files.size() + 2);
+    for (size_t n = 0; n < rf.Files.size(); ++n) {
+        const std::vector<uint8_t> b = test::ReadBytes(rf.Files[n]);
+        ASSERT_EQ(b.size(), 64u * 1024u) << n;
+        const std::vector<uint8_t> a =
+            n < rp.Files.size() ? test::ReadBytes(rp.Files[n]) : std::vector<uint8_t>{};
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin())) << n;
+        EXPECT_TRUE(std::all_of(b.begin() + static_cast<ptrdiff_t>(a.size()), b.end(),
+                                [](uint8_t v) { return v == 0; }))
+            << n;
+    }
+    // Fewer card files than the data needs: the data decide.
+    test::TTempDir few;
+    o.CardFiles = 1;
+    TSimResult rs;
+    ASSERT_TRUE(SimulateCard(few.Path(), o, rs).Ok());
+    EXPECT_EQ(rs.Files.size(), rp.Files.size());
+}
+
 } // namespace
 } // namespace zebo
