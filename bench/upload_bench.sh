@@ -38,6 +38,14 @@ echo "simulating $minutes minutes at $noise noise clicks a minute ..."
 t0=$(now)
 "$cli" simulate "$work/card" --minutes "$minutes" --noise-rate "$noise" --seed 1 >/dev/null
 t1=$(now)
+# A simulated card is preallocated as a formatted one is: the last DATA file runs on in zeros
+# past the data. The upload stops at the data's end, so the copy that sets the pace stops there
+# too: the last file is cut just past the blank block that follows the data.
+blocks=$(od -An -tu4 --endian=big -j128 -N4 "$work/card/DATA0.DEK" | tr -d ' ')
+used=$(((blocks + 1) * 512))
+file_bytes=268435456
+last=$(((used - 1) / file_bytes))
+truncate -s $((used - last * file_bytes)) "$work/card/DATA$last.DEK"
 card_bytes=$(cat "$work"/card/DATA*.DEK | wc -c)
 echo "card: $(ls "$work"/card/DATA*.DEK | wc -l) DATA files, $((card_bytes / 1048576)) MB," \
   "simulated in $(elapsed "$t0" "$t1") s"
