@@ -85,7 +85,8 @@ TEraseResult EraseCardFiles(const TCardCheck& card, UserInterface& ui,
     ui.ShowTimedMessage(4000, std::to_string(r.Files) +
                                   " data files erased. Please wait for finalization");
     if (progressLbl) progressLbl("... finalizing ...");
-    ui.ProcessMessages();
+    // The card takes its last writes before the user removes it.
+    ui.WaitWithMessages(10'000);
     ui.ProgressEnd("File erasure completed");
     r.Erased = true;
     return r;

@@ -2,8 +2,12 @@
 
 #include "gui/detector/detector_widgets.h"
 #include "gui/filetools/file_tools_panel.h"
+#include "gui/sdcard/upload_page.h"
+#include "gui/shell/controls.h"
+#include "gui/shell/main_window.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 
 namespace zebo::gui {
 
@@ -12,7 +16,11 @@ TViewPlusPage::TViewPlusPage(TF& window) : TPage(window, "ViewPlusPage", tr("vie
     grid->addWidget(NewViewPlusDetectorControls(this), 0, 0, Qt::AlignTop | Qt::AlignLeft);
     FileSet = new TFileSetPanel(window, this);
     grid->addWidget(FileSet, 0, 1, Qt::AlignTop | Qt::AlignLeft);
-    grid->setColumnStretch(2, 1);
+    auto* archive = NewButton(this, "ArchiveSDCardBtn2", QStringLiteral("Archive SD card"));
+    connect(archive, &QPushButton::clicked, this,
+            [this] { Window().UploadPage->ArchiveSDBtnClick(); });
+    grid->addWidget(archive, 0, 2, Qt::AlignTop | Qt::AlignLeft);
+    grid->setColumnStretch(3, 1);
     grid->setRowStretch(1, 1);
 }
 

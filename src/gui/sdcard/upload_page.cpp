@@ -245,6 +245,7 @@ QWidget* TUploadPage::NewRunColumn() {
         l->setWordWrap(true);
         v->addWidget(l);
     }
+    v->addWidget(NewCardToolsGroup());
     v->addStretch();
     return col;
 }

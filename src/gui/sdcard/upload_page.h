@@ -5,6 +5,7 @@
 #include "core/sdcard/upload_controls.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,10 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace zebo {
+class UserInterface;
+}
 
 namespace zebo::gui {
 
@@ -39,6 +44,16 @@ public:
     }
 
     void ApplyStartupDefaults() override;
+
+    // The card tools. The logging summary and a block of any file go to SDMemo; the check of a
+    // DATA file's stream to the Results list; the archive copies a card and logs to the
+    // Results list; erasing overwrites a card's DATA files with zeros after its checks.
+    void ShowSummaryBtnClick();
+    void ShowBlockBtnClick();
+    // "verify DATA0" on the Navigation page; `button` shows the minutes read.
+    void VerifyDATA0Click(QPushButton* button);
+    void ArchiveSDBtnClick();
+    void EraseSDcardBtnClick();
 
     QLineEdit* FileYearEdit;
     QLineEdit* FileMonthEdit;
@@ -72,6 +87,11 @@ public:
     QLabel* MinutesReadLbl;
     TMemoView* UploadMemo;
     TMemoView* SDMemo;
+    QPushButton* ShowSummaryBtn;
+    QPushButton* ShowBlockBtn;
+    QLineEdit* BlockNEdit;
+    QPushButton* ArchiveSDBtn;
+    QPushButton* EraseSDcardBtn;
 
 private:
     QWidget* NewStartTimeGroup();
@@ -79,6 +99,10 @@ private:
     QWidget* NewDeploymentGroup();
     QWidget* NewRunColumn();
     QWidget* NewLogColumn();
+    QWidget* NewCardToolsGroup();
+    // Runs one card tool as the upload runs: one at a time, with the window's labels taken
+    // before and shown after.
+    void RunCardTool(const std::function<void(UserInterface&)>& tool);
     // A box whose text core keeps in `member`.
     QLineEdit* BoundEdit(QWidget* parent, const char* name,
                          std::string zebo::TUploadControls::*member, int width, int maxLength = 0);

@@ -22,6 +22,7 @@
 #include "gui/display/navigation_page.h"
 #include "gui/display/view_plus_page.h"
 #include "gui/export/export_page.h"
+#include "gui/sdcard/setup_page.h"
 #include "gui/sdcard/upload_page.h"
 
 #include "core/shell/colour_tables.h"
@@ -169,6 +170,7 @@ void TF::BuildPages() {
             &TDetectorBinder::TakeSharedBoxesFromFilters);
     AddPage(FilesPage = new TFilesPage(*this));
     AddPage(UploadPage = new TUploadPage(*this));
+    AddPage(SetupPage = new TSetupPage(*this));
     AddPage(TrainsPage = new TTrainsPage(*this));
     AddPage(ResultsPage = new TResultsPage(*this));
     AddPage(ExportPage = new TExportPage(*this));

@@ -33,6 +33,7 @@ class TSystemCritical;
 class TTM;
 class TTrainsPage;
 class TUploadPage;
+class TSetupPage;
 class TViewPlusPage;
 
 // The main window `TF`: owns the Session for the program's life and composes the frame (the
@@ -56,6 +57,7 @@ public:
 
     TFilesPage* FilesPage = nullptr;
     TUploadPage* UploadPage = nullptr;
+    TSetupPage* SetupPage = nullptr;
     TTrainsPage* TrainsPage = nullptr;
     TResultsPage* ResultsPage = nullptr;
     TExportPage* ExportPage = nullptr;
