@@ -196,7 +196,6 @@ TCorrelationRun DoAutocorrelation(TDisplayContext& c, TAnalysisState& a, int slo
         c.ui.ShowMessage(run.Message);
         return run;
     }
-    s.Display.Pointer.GraphOnScreen = true;
     DrawAutocorrelation(c, s.Fs[static_cast<size_t>(slot)].ShortName, run);
     if (a.Graphs.PutAcfValuesInResults)
         PutAutocorrelationInResults(s, s.Fs[static_cast<size_t>(slot)].ShortName, run);
@@ -249,7 +248,6 @@ TCorrelationRun DoCrossCorrelation(TDisplayContext& c, TAnalysisState& a) {
         c.ui.ShowMessage(run.Message);
         return run;
     }
-    s.Display.Pointer.GraphOnScreen = true;
     DrawCrossCorrelation(c, run);
     if (a.Graphs.PutAcfValuesInResults) PutCrossCorrelationInResults(s, run);
     c.ui.ProgressEnd("");

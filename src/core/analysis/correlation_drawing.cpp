@@ -45,6 +45,8 @@ TFrame DrawFrame(TDisplayContext& c) {
                                  : k < 0    ? "-0." + std::to_string(-k)
                                             : "0." + std::to_string(k);
         cv.TextOut(std::max(0, f.Left - cv.TextWidth(text) - 3), y - 6, text);
+        // Repeated right of the graph, where there is room for the whole label.
+        if (f.Right + 4 + cv.TextWidth(text) <= g.ClientWidth) cv.TextOut(f.Right + 4, y - 6, text);
         cv.SetPen(clSilver, 1, k == 0 ? psSolid : psDot);
         cv.Line(f.Left, y, f.Right, y);
     }
@@ -78,10 +80,14 @@ void DrawValues(TCanvas& cv, const TFrame& f, int x0, int direction, int pixelsP
     }
 }
 
-void DrawSignificance(TCanvas& cv, const TFrame& f, int from, int to, float s) {
+void DrawSignificance(TCanvas& cv, const TFrame& f, int from, int to, float s, int labelX) {
     const int y = f.ZeroY - static_cast<int>(std::lround(s * f.Half));
     cv.SetPen(clBlue, 1, psDash);
     cv.Line(from, y, to, y);
+    cv.Font.Height = 10;
+    cv.Font.Colour = clBlue;
+    cv.Brush.Style = bsClear;
+    cv.TextOut(labelX, y - 12, "95% (2/SqRt(N))");
 }
 
 } // namespace
@@ -102,7 +108,7 @@ void DrawAutocorrelation(TDisplayContext& c, const std::string& shortName,
     const int width = f.Right - f.Left;
     const int lags = std::min(width / 5, a.L - 1);
     DrawLagGrid(cv, f, f.Left, 1, 5, lags, run.Bin);
-    DrawSignificance(cv, f, f.Left, f.Left + 5 * lags, a.Significance);
+    DrawSignificance(cv, f, f.Left, f.Left + 5 * lags, a.Significance, f.Left + 5 * lags + 4);
     DrawValues(cv, f, f.Left, 1, 5, a.R, lags);
     cv.Brush.Style = bsClear;
     cv.Font = TCanvasFont{"Arial", 12, clBlack, 0, false};
@@ -126,12 +132,14 @@ void DrawCrossCorrelation(TDisplayContext& c, const TCorrelationRun& run) {
     const int lags = std::min(r.L, (f.Right - x0 - 10) / pixelsPerLag);
     DrawLagGrid(cv, f, x0, 1, pixelsPerLag, lags, run.Bin);
     DrawLagGrid(cv, f, x0, -1, pixelsPerLag, lags, run.Bin);
-    DrawSignificance(cv, f, x0 - lags * pixelsPerLag, x0 + lags * pixelsPerLag, r.Significance);
+    DrawSignificance(cv, f, x0 - lags * pixelsPerLag, x0 + lags * pixelsPerLag, r.Significance,
+                     x0 - lags * pixelsPerLag + 4);
     DrawValues(cv, f, x0, 1, pixelsPerLag, r.R2, lags);
     DrawValues(cv, f, x0, -1, pixelsPerLag, r.R1, lags);
     cv.Brush.Style = bsClear;
     cv.Font = TCanvasFont{"Arial", 12, clBlack, 0, false};
-    const std::string left = "File 2 earlier", right = "File 1 earlier";
+    const std::string left = c.s.Fs[2].ShortName + " earlier",
+                      right = c.s.Fs[1].ShortName + " earlier";
     cv.TextOut(x0 - 20 - cv.TextWidth(left), kTop + 8, left);
     cv.TextOut(x0 + 20, kTop + 8, right);
     cv.Font.Height = 10;

@@ -279,7 +279,6 @@ std::string ShowDielPatterns(TDisplayContext& c, TAnalysisState& a) {
         DrawDiel(c, slot, type, b, v);
         SeekSlot(s, c.ui, slot, s.ScreenCursor.Mn, s.ScreenCursor.FiveMuSec);
     }
-    s.Display.Pointer.GraphOnScreen = true;
     return "";
 }
 
