@@ -41,7 +41,8 @@ struct TAnalysisAccumulators {
     std::array<int64_t, kSpeciesClasses> Species{};
     std::array<int64_t, 7> EncSpecies{}; // 0 unclassed, 1..6 the LocalSp entries
     std::array<int64_t, kTrainSizeBins> TrainSize{};
-    // table[a * 256 + b]; only while TwoParamProfile is checked.
+    // table[a * 256 + avF], a being Ncyc with TwoParamNcyc, else MaxPk; only while
+    // TwoParamProfile is checked.
     std::vector<int64_t> TwoParam;
 };
 

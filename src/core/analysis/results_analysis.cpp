@@ -185,9 +185,10 @@ bool ScanFile(TDisplaySession& s, UserInterface& ui, int slot, bool twoParam, bo
         if (type >= 128) continue;
         const tClk& c = f.NrClk;
         if (twoParam) {
-            const int column = twoParamNcyc ? c.avF : c.BW;
-            acc.TwoParam[static_cast<size_t>(std::clamp(c.Ncyc, 0, 255) * kTwoParamSide +
-                                             std::clamp(column, 0, 255))] += 1;
+            // Cycles by kHz, or amplitude by kHz: the values the table's report heads.
+            const int row = twoParamNcyc ? c.Ncyc : c.MaxPk;
+            acc.TwoParam[static_cast<size_t>(std::clamp(row, 0, 255) * kTwoParamSide +
+                                             std::clamp(c.avF, 0, 255))] += 1;
         }
         if (count >= limit) continue;
         ++count;
@@ -366,8 +367,7 @@ void PutTwoParamTableInResults(TDisplaySession& s, const TAnalysisAccumulators& 
     s.AddResult("");
     for (int r = firstRow; r <= lastRow; ++r) {
         std::string line = std::to_string(r) + "\t";
-        // With cycles by kHz the rows are kHz; otherwise the table's first index (cycles) is
-        // the row and its second (bandwidth) the column: the values the scan counts.
+        // table[cycles][kHz] with kHz rows, or table[amplitude][kHz] with amplitude rows.
         for (int c = firstCol; c <= lastCol; ++c)
             line += std::to_string(ncycByKHz ? at(c, r) : at(r, c)) + "\t";
         s.AddResult(line);
@@ -408,6 +408,7 @@ TAnalysisEnd ReCalcBtnClick(TDisplaySession& s, UserInterface& ui, TAnalysisStat
     s.FileControls.DataPosnLbl.clear();
     s.FileControls.ClickCountLbl.clear();
     s.FileControls.ShowAsLbl.clear();
+    p.ReCalcBtnEnabled = false;
     int slot = SlotOfFileNoItem(p.FileNoRadioGroup);
     if (!s.Fs[static_cast<size_t>(slot)].Open) {
         slot = 0;
@@ -418,7 +419,6 @@ TAnalysisEnd ReCalcBtnClick(TDisplaySession& s, UserInterface& ui, TAnalysisStat
         if (slot == 0) return TAnalysisEnd::NoFile;
         p.FileNoRadioGroup = FileNoItemOfSlot(slot);
     }
-    p.ReCalcBtnEnabled = false;
     const TFileRec& f = s.Fs[static_cast<size_t>(slot)];
     if (p.StepThroSp && f.FileType == ftZB3 && !s.Filters.EncSpInUse) {
         FilterBoxClick(s, ui, fbIgnoreFilters, false);

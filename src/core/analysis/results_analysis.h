@@ -53,7 +53,8 @@ int PrfMode(const TAnalysisAccumulators& acc);
 
 // "put class totals in Results": the lines for the Results list.
 void PutProfileInResults(TDisplaySession& s, const TAnalysisState& a, int slot);
-// The two-parameter table's lines for the Results list.
+// The two-parameter table's lines for the Results list: cycles (columns 0..200) by kHz (rows
+// 20..170), or kHz (columns 40..170) by amplitude (rows 5..255).
 void PutTwoParamTableInResults(TDisplaySession& s, const TAnalysisAccumulators& acc,
                                bool ncycByKHz);
 

@@ -106,6 +106,55 @@ TEST_F(ResultsAnalysis, MinuteLimitCountsExactlyTheLimitButTheTableCountsAll) {
                           "\tNcyc cols\tF rows") != s.DataMemo().Lines().end());
 }
 
+// Without "+ncyc -kHz" the table is kHz columns 40..170 by amplitude rows 5..255; with it,
+// cycle columns 0..200 by kHz rows 20..170.
+TEST_F(ResultsAnalysis, TwoParameterTableIsReportedByItsHeadings) {
+    TFixtureFile f(ftZB1);
+    f.Minute();
+    TZB1Click click = test::Zb1Click(1000, 12, 60);
+    click.MaxPk = 77;
+    f.Click(click).Click(test::Zb1Click(2000, 12, 60)).Minute();
+    OpenFile(f.End(), "b.ZB1");
+    a.Page.TwoParamProfile = true;
+    struct TCase {
+        bool ncyc;
+        std::string title, head, row;
+    };
+    for (const TCase& c : std::vector<TCase>{{true, "\tNcyc cols\tF rows", "'0\t", "60\t"},
+                                             {false, "\tF cols\tP rows", "'40\t", "77\t"}}) {
+        a.Page.TwoParamNcyc = c.ncyc;
+        s.ClearResults();
+        ASSERT_EQ(Analyse(), TAnalysisEnd::Done);
+        const std::vector<std::string>& r = s.DataMemo().Lines();
+        ASSERT_EQ(r.size(), c.ncyc ? 3u + 151u : 3u + 251u);
+        EXPECT_EQ(r[0], c.title);
+        EXPECT_EQ(r[1].rfind(c.head, 0), 0u);
+        const auto line = std::find_if(
+            r.begin(), r.end(), [&](const std::string& l) { return l.rfind(c.row, 0) == 0; });
+        ASSERT_NE(line, r.end());
+        // Both clicks at 12 cycles, 60 kHz; one of amplitude 77.
+        const std::vector<std::string> fields = test::Fields(*line);
+        const size_t column = c.ncyc ? 1 + 12 : 1 + (60 - 40);
+        EXPECT_EQ(fields[column], c.ncyc ? "2" : "1") << *line;
+    }
+}
+
+// A ZB1 file's class totals: the short name, then each histogram from bin 2 up.
+TEST_F(ResultsAnalysis, Zb1ClassTotalsListTheHistogramsFromBinTwo) {
+    OpenFile(Zb1Minutes({3, 0}), "a.ZB1");
+    a.Page.PutProfileInResults = true;
+    ASSERT_EQ(Analyse(), TAnalysisEnd::Done);
+    const std::vector<std::string>& r = s.DataMemo().Lines();
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0], Fs(1).ShortName);
+    const std::vector<std::string> ncyc = test::Fields(r[2]);
+    EXPECT_EQ(ncyc[0], "Ncyc 0-256");
+    ASSERT_EQ(ncyc.size(), 1u + 255u); // bins 2..256
+    EXPECT_EQ(ncyc[1 + 10 - 2], "3");
+    EXPECT_EQ(test::Fields(r[5]).size(), 1u + 127u); // train sizes 2..128
+    EXPECT_EQ(test::Fields(r[1])[0], "Freq 20-160");
+}
+
 TEST_F(ResultsAnalysis, NoTruncationTextForZB1AtALimitOf99999OrMore) {
     OpenFile(Zb1Minutes({5, 5, 0}), "a.ZB1");
     struct TCase {
