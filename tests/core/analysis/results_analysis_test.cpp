@@ -263,6 +263,32 @@ TEST_F(ResultsAnalysis, RatesUpToTwentyHaveTwoDecimalsLargerOnesAreRounded) {
         EXPECT_EQ(RateText(c.r), c.text) << c.r;
 }
 
+// A window whose STOP button is held: the scan ends at its next look (every 16 minutes).
+class TStoppingUi : public test::TRecordingUi {
+public:
+    std::vector<std::string> Ends;
+    bool StopRequested() override { return true; }
+    void ProgressEnd(const std::string& text) override { Ends.push_back(text); }
+};
+
+TEST_F(ResultsAnalysis, StopLeavesThePageClearedAndSaysAborted) {
+    OpenFile(test::ExportFixture(), "a.ZB3");
+    TStoppingUi stopping;
+    a.Page.TwoParamProfile = true;
+    a.Page.ClickTotalLbl = "from before";
+    ASSERT_EQ(ReCalcBtnClick(s, stopping, a), TAnalysisEnd::Stopped);
+    ASSERT_FALSE(stopping.Ends.empty());
+    EXPECT_EQ(stopping.Ends.front(), "process aborted");
+    EXPECT_TRUE(a.Page.Acc.TwoParam.empty());
+    EXPECT_FALSE(s.StopFlag);
+    EXPECT_FALSE(a.Page.HasResults);
+    EXPECT_TRUE(a.Page.AnalysisMemo.Empty());
+    EXPECT_LE(a.Page.Acc.MinutesAnalysed, 16);
+    EXPECT_TRUE(a.Page.ReCalcBtnEnabled);
+    EXPECT_EQ(a.Page.ClickTotalLbl, "");
+    EXPECT_EQ(a.Page.TICvalueLbl, std::string(11, ' '));
+}
+
 // The button is enabled again after every press, also when no file is open.
 TEST_F(ResultsAnalysis, ReCalcBtnIsEnabledAgainWithNoFileOpen) {
     EXPECT_EQ(ReCalcBtnClick(s, ui, a), TAnalysisEnd::NoFile);
