@@ -345,6 +345,25 @@ TEST_F(ResultsAnalysis, ClusteringIndexOfAlternatingGaps) {
     EXPECT_EQ(a.Page.TICvalueLbl, "TIC value: too few trains (3)");
 }
 
+// An OFF minute restarts the chain: the first gap after it pairs with nothing, so the gaps
+// 10, 20 | OFF | 42, 10 give the pairs (10, 20) and (42, 10).
+TEST_F(ResultsAnalysis, OffMinuteRestartsTheChainOfGaps) {
+    TFixtureFile f(ftZB3);
+    f.FirstMinute(kStart);
+    for (int m = 0; m < 5; ++m) {
+        TMinuteRec rec;
+        rec.AngleN = m == 2 ? 200 : 64; // minute 2 is OFF
+        f.Minute(rec);
+        if (m == 0) f.Click(TrainClick(1'000'000, 7)).Click(TrainClick(6'000'000, 8));
+        if (m == 1) f.Click(TrainClick(4'000'000, 7));
+        if (m == 3) f.Click(TrainClick(1'000'000, 7)).Click(TrainClick(6'000'000, 8));
+    }
+    OpenFile(f.End(), "a.ZB3");
+    const TClusteringResult r = ClusteringIndex(s, ui, 1);
+    EXPECT_EQ(r.N, 2);
+    EXPECT_FLOAT_EQ(r.Value, (20.0f + 42.0f) / (10.0f + 10.0f));
+}
+
 TEST_F(ResultsAnalysis, GapUnitsCountMinutesAndTheirPartsAlike) {
     struct TCase {
         int64_t ticks, cap, units;
