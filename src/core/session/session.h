@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/analysis/analysis_state.h"
 #include "core/encounters/encounter_controls.h"
 #include "core/filetools/copy_tools.h"
 
@@ -13,6 +14,9 @@ class Session : public TEncounterSession {
 public:
     // The copy, crop, join and verify tools' captions and boxes.
     TCopyToolControls CopyTools;
+    // The "Analysis" page and the graph controls of "view +" (core/analysis takes it beside
+    // the TDisplaySession).
+    TAnalysisState Analysis;
 };
 
 } // namespace zebo
