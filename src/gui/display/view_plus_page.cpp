@@ -1,5 +1,6 @@
 #include "view_plus_page.h"
 
+#include "gui/analysis/graph_panel.h"
 #include "gui/detector/detector_widgets.h"
 #include "gui/filetools/file_tools_panel.h"
 #include "gui/sdcard/upload_page.h"
@@ -20,7 +21,9 @@ TViewPlusPage::TViewPlusPage(TF& window) : TPage(window, "ViewPlusPage", tr("vie
     connect(archive, &QPushButton::clicked, this,
             [this] { Window().UploadPage->ArchiveSDBtnClick(); });
     grid->addWidget(archive, 0, 2, Qt::AlignTop | Qt::AlignLeft);
-    grid->setColumnStretch(3, 1);
+    Graphs = new TGraphPanel(window, this);
+    grid->addWidget(Graphs, 0, 3, Qt::AlignTop | Qt::AlignLeft);
+    grid->setColumnStretch(4, 1);
     grid->setRowStretch(1, 1);
 }
 

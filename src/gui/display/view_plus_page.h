@@ -5,6 +5,7 @@
 namespace zebo::gui {
 
 class TFileSetPanel;
+class TGraphPanel;
 
 // The "view +" page: display settings, graphs, selections and file-set tools.
 class TViewPlusPage : public TPage {
@@ -13,6 +14,7 @@ public:
     explicit TViewPlusPage(TF& window);
 
     TFileSetPanel* FileSet;
+    TGraphPanel* Graphs;
 };
 
 } // namespace zebo::gui

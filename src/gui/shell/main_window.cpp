@@ -10,6 +10,7 @@
 #include "system_critical.h"
 #include "timed_message.h"
 
+#include "gui/analysis/analysis_page.h"
 #include "gui/analysis/results_page.h"
 #include "gui/detector/detector_binder.h"
 #include "gui/detector/trains_page.h"
@@ -173,6 +174,7 @@ void TF::BuildPages() {
     AddPage(SetupPage = new TSetupPage(*this));
     AddPage(TrainsPage = new TTrainsPage(*this));
     AddPage(ResultsPage = new TResultsPage(*this));
+    AddPage(AnalysisPage = new TAnalysisPageView(*this));
     AddPage(ExportPage = new TExportPage(*this));
     AddPage(ViewPlusPage = new TViewPlusPage(*this));
     AddPage(NavigationPage = new TNavigationPage(*this));

@@ -34,6 +34,7 @@ class TTM;
 class TTrainsPage;
 class TUploadPage;
 class TSetupPage;
+class TAnalysisPageView;
 class TViewPlusPage;
 
 // The main window `TF`: owns the Session for the program's life and composes the frame (the
@@ -58,6 +59,7 @@ public:
     TFilesPage* FilesPage = nullptr;
     TUploadPage* UploadPage = nullptr;
     TSetupPage* SetupPage = nullptr;
+    TAnalysisPageView* AnalysisPage = nullptr;
     TTrainsPage* TrainsPage = nullptr;
     TResultsPage* ResultsPage = nullptr;
     TExportPage* ExportPage = nullptr;

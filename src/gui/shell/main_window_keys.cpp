@@ -9,6 +9,7 @@
 #include "gui/analysis/results_page.h"
 #include "gui/display/display_area.h"
 
+#include "core/analysis/clustering.h"
 #include "core/display/axis_drawing.h"
 #include "core/display/key_rules.h"
 #include "core/display/navigation.h"
@@ -130,14 +131,14 @@ bool TF::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
         CopyDisplayImage();
         break;
     case TKeyCommand::AssessClustering:
+        // Draws and returns at once, so the keys of the administrator's sequence that Ctrl+Q
+        // also begins still reach the window.
+        display.Commands().Run([](TDisplayContext& c) { AssessClusteringBtnClick(c); });
+        break;
     case TKeyCommand::SpikeInsertion:
-        // Not in this version. Said on the hint line, which waits for nothing: Ctrl+Q also
-        // begins the administrator's key sequence, whose next keys must not be taken away.
-        MenuLbl->setText(decision.Command == TKeyCommand::AssessClustering
-                             ? QStringLiteral("  Assess clustering (Ctrl+Q) is not available "
-                                              "in this version")
-                             : QStringLiteral("  The spike insertion tool (Ctrl+S) is not "
-                                              "available in this version"));
+        // Not in this version; said on the hint line, which waits for nothing.
+        MenuLbl->setText(QStringLiteral("  The spike insertion tool (Ctrl+S) is not "
+                                        "available in this version"));
         break;
     case TKeyCommand::ShowResultsMenu:
         ShowPage(ResultsPage);
