@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the card upload as DATA0.DEK (and DATA1.DEK): the header block,
 // the stream parser, the click conversion and the ZB1 writer all see outside input here.
+#include "fuzz_card_folder.h"
+
 #include "core/sdcard/upload_job.h"
 #include "core/session/session.h"
 #include "core/shell/binary_file.h"
@@ -44,38 +46,13 @@ public:
     bool StopRequested() override { return false; }
 };
 
-// The folder of the card and its upload, removed when the run ends.
-struct TWorkFolder {
-    std::string Path;
-    TWorkFolder() {
-        const auto p = std::filesystem::temp_directory_path() /
-                       ("zebo-fuzz-card-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        Path = p.string();
-    }
-    ~TWorkFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(Path, ec);
-    }
-};
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    TBinaryFile f;
-    if (f.Open(path, TBinaryFile::TMode::CreateOrTruncate).Ok()) f.Write(data, size);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const TWorkFolder folder;
+    static const fuzz::TCardFolder folder("zebo-fuzz-card");
     const std::string& dir = folder.Path;
-    if (size < 2) return 0;
-    // Byte 0 says where DATA0.DEK ends and DATA1.DEK begins (none when 255).
-    const size_t split = data[0] == 255 ? size - 1 : (size - 1) * data[0] / 255;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    WriteFile(dir + "/DATA0.DEK", data + 1, split);
-    if (data[0] != 255) WriteFile(dir + "/DATA1.DEK", data + 1 + split, size - 1 - split);
+    size_t split = 0;
+    if (!fuzz::WriteCardFiles(dir, data, size, split)) return 0;
 
     TYesUi ui;
     ui.Data0 = dir + "/DATA0.DEK";

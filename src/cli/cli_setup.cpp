@@ -174,20 +174,6 @@ bool ApplySetting(TSetupControls& p, const std::string& assignment, std::string&
     return false;
 }
 
-std::string ReadSmallText(const std::string& path, std::string& text) {
-    if (std::string problem = InputFileProblem(path); !problem.empty()) return problem;
-    TBinaryFile f;
-    if (TIoStatus s = f.Open(path, TBinaryFile::TMode::Read); !s.Ok()) return s.Text;
-    int64_t size = 0;
-    if (TIoStatus s = f.Size(size); !s.Ok()) return s.Text;
-    if (size > 1'000'000) return "too large for a values file";
-    text.assign(static_cast<size_t>(size), '\0');
-    size_t got = 0;
-    if (TIoStatus s = f.ReadAt(0, text.data(), text.size(), got); !s.Ok()) return s.Text;
-    text.resize(got);
-    return {};
-}
-
 int Fail(const std::string& text) {
     std::cerr << "zebo-cli setup: " << text << "\n";
     return kExitFailed;
@@ -278,7 +264,7 @@ int SetupCommand(const std::vector<std::string>& args) {
     }
     if (!params.empty()) {
         std::string text, zeboText, error;
-        if (std::string why = ReadSmallText(params, text); !why.empty())
+        if (std::string why = ReadValuesFile(params, text); !why.empty())
             return Fail(params + ": " + why);
         const auto b = WriteParamsBlock(text, zeboText, error);
         if (!b) return Fail(error);
@@ -288,7 +274,7 @@ int SetupCommand(const std::vector<std::string>& args) {
     }
     if (!eeprom.empty()) {
         std::string text, error;
-        if (std::string why = ReadSmallText(eeprom, text); !why.empty())
+        if (std::string why = ReadValuesFile(eeprom, text); !why.empty())
             return Fail(eeprom + ": " + why);
         const auto values = ParseEepromValues(text, error);
         if (!values) return Fail(error);

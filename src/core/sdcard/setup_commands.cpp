@@ -31,7 +31,10 @@ std::string ChooseOne(TSetupContext& c, const std::string& title, const std::str
     return files.empty() ? std::string() : files.front();
 }
 
-std::string ReadText(const std::string& path, std::string& text) {
+} // namespace
+
+std::string ReadValuesFile(const std::string& path, std::string& text) {
+    if (std::string problem = InputFileProblem(path); !problem.empty()) return problem;
     TBinaryFile f;
     if (TIoStatus s = f.Open(path, TBinaryFile::TMode::Read); !s.Ok()) return s.Text;
     int64_t size = 0;
@@ -44,6 +47,8 @@ std::string ReadText(const std::string& path, std::string& text) {
     text.resize(got);
     return {};
 }
+
+namespace {
 
 bool SameName(const std::string& path, const std::string& name) {
     return AsciiUpper(ExtractFileName(path)) == AsciiUpper(name);
@@ -294,7 +299,7 @@ void MakeSETUPtoWriteParamsClick(TSetupContext& c) {
         return;
     }
     std::string text;
-    if (std::string why = ReadText(ini, text); !why.empty()) {
+    if (std::string why = ReadValuesFile(ini, text); !why.empty()) {
         c.Ui.ShowTimedMessage(5000, "Failed to open " + ini + ": " + why);
         return;
     }
@@ -322,7 +327,7 @@ void ChangeFEEPROMBtnClick(TSetupContext& c) {
                                       "Text files (*.txt);;All files (*)", "");
     if (txt.empty()) return;
     std::string text;
-    if (std::string why = ReadText(txt, text); !why.empty()) {
+    if (std::string why = ReadValuesFile(txt, text); !why.empty()) {
         c.Ui.ShowTimedMessage(5000, "Failed to open " + txt + ": " + why);
         return;
     }

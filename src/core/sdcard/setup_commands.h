@@ -60,6 +60,10 @@ std::string WriteZeboWSettingsFile(const std::string& path, const TZeboWSetupVal
 // EEPROM values over the start of a card's DATA0.DEK.
 std::string WriteEepromValuesToData0(const std::string& path, const std::vector<uint8_t>& values);
 
+// The text of an EEPROM values file (INI or one value a line); an error text when it cannot be
+// read or is too large to be one.
+std::string ReadValuesFile(const std::string& path, std::string& text);
+
 // "Temporary Gain111 sea  settings.ZBS": the name proposed for a ZBS file.
 std::string ProposedZbsName(const TSetupControls& page);
 

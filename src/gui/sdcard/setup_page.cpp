@@ -29,13 +29,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void ShowText(QLineEdit* e, const std::string& text) {
-    const QString t = Q(text);
-    if (e->text() == t) return; // keeps the cursor where the user types
-    const QSignalBlocker block(e);
-    e->setText(t);
-}
-
 // A row of buttons under a group's boxes.
 QWidget* ButtonColumn(QWidget* parent, std::initializer_list<QPushButton*> buttons) {
     auto* w = new QWidget(parent);
@@ -387,7 +380,7 @@ void TSetupPage::TargetZeboNumberEditChange() {
 }
 
 void TSetupPage::ShowSetupPage() {
-    for (const auto& [edit, member] : boundEdits_) ShowText(edit, core_.*member);
+    for (const auto& [edit, member] : boundEdits_) ShowEditText(edit, core_.*member);
     for (auto [check, on] : {std::pair{ForceSetupFileVersionTo0, core_.ForceSetupFileVersionTo0},
                              std::pair{SetLowSensitivity, core_.SetLowSensitivity},
                              std::pair{NoiseAdaptationON, core_.NoiseAdaptationON}}) {

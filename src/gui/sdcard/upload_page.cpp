@@ -26,13 +26,6 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void ShowText(QLineEdit* e, const std::string& text) {
-    const QString t = Q(text);
-    if (e->text() == t) return; // keeps the cursor where the user types
-    const QSignalBlocker block(e);
-    e->setText(t);
-}
-
 // A caption above a box, as the start-time and file-name boxes have.
 QWidget* Captioned(QWidget* parent, const QString& caption, QWidget* box) {
     auto* w = new QWidget(parent);
@@ -284,12 +277,12 @@ void TUploadPage::ApplyStartupDefaults() {
 
 void TUploadPage::ShowUploadPage() {
     pageOutdated_ = false;
-    ShowText(FileYearEdit, core_.FileYearEdit());
-    ShowText(FileMonthEdit, core_.FileMonthEdit());
-    ShowText(FileDayEdit, core_.FileDayEdit());
-    ShowText(FileHrEdit, core_.FileHrEdit());
-    ShowText(FileMnEdit, core_.FileMnEdit());
-    for (const auto& [edit, member] : boundEdits_) ShowText(edit, core_.*member);
+    ShowEditText(FileYearEdit, core_.FileYearEdit());
+    ShowEditText(FileMonthEdit, core_.FileMonthEdit());
+    ShowEditText(FileDayEdit, core_.FileDayEdit());
+    ShowEditText(FileHrEdit, core_.FileHrEdit());
+    ShowEditText(FileMnEdit, core_.FileMnEdit());
+    for (const auto& [edit, member] : boundEdits_) ShowEditText(edit, core_.*member);
     {
         const QSignalBlocker block(OpenFileAfterDownload);
         OpenFileAfterDownload->setChecked(core_.OpenFileAfterDownload);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace zebo::gui {
 
@@ -77,6 +78,13 @@ TClickLabel::TClickLabel(QWidget* parent, const char* name, const QString& capti
 void TClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
     QLabel::mouseReleaseEvent(e);
+}
+
+void ShowEditText(QLineEdit* edit, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (edit->text() == t) return;
+    const QSignalBlocker block(edit);
+    edit->setText(t);
 }
 
 } // namespace zebo::gui

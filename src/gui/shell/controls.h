@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QLabel>
 #include <QString>
 
@@ -28,6 +30,9 @@ void SetControlChecked(const QWidget* root, const char* name, bool checked);
 // The text of a button, label or edit box.
 void SetControlCaption(const QWidget* root, const char* name, const QString& caption);
 QString ControlCaption(const QWidget* control);
+// Shows `text` in a box mirroring core state, without its change signal; a box that shows it
+// already is left alone, so the cursor stays where the user types.
+void ShowEditText(QLineEdit* edit, const std::string& text);
 
 // A label that acts on a click, as several of the window's labels do.
 class TClickLabel : public QLabel {
