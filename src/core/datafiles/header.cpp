@@ -188,9 +188,18 @@ std::string THeader::EncounterClassifierName() const {
     return out;
 }
 
+std::array<uint8_t, kUserCodeNamesBytes> UserCodeNameBlock(const std::vector<std::string>& names) {
+    std::array<uint8_t, kUserCodeNamesBytes> block{};
+    const size_t codes = kUserCodeNamesBytes / kUserCodeNameBytes;
+    for (size_t k = 0; k < std::min(names.size(), codes); ++k)
+        for (size_t i = 0; i < std::min(names[k].size(), size_t{kUserCodeNameBytes}); ++i)
+            block[k * kUserCodeNameBytes + i] = static_cast<uint8_t>(names[k][i]);
+    return block;
+}
+
 std::string THeader::EncounterSpeciesRawName(int code) const {
     if (code < 246 || code > 255) return {};
-    return Raw(*this, 360 + 8 * (code - 246), 8);
+    return Raw(*this, UserCodeNameOffset(code), kUserCodeNameBytes);
 }
 
 void THeader::SetText(int offset, int width, std::string_view text) {
@@ -236,7 +245,7 @@ void THeader::SetEncounterClassifierName(std::string_view t) {
 
 void THeader::SetEncounterSpeciesName(int code, std::string_view t) {
     if (code < 246 || code > 255) return;
-    SetText(360 + 8 * (code - 246), 8, t);
+    SetText(UserCodeNameOffset(code), kUserCodeNameBytes, t);
 }
 
 std::string THeader::PICSoftwareVersionStr() const {

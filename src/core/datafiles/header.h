@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zebo {
 
@@ -57,6 +58,24 @@ void EncodeLoggerSettings(const TLoggerSettings& s, uint8_t* header);
 // Text clean-up of the deployment texts: runs of spaces shrink to one space.
 std::string CollapseSpaces(std::string_view text);
 
+// Header bytes 360..439: the names of the user codes 246..255, 8 bytes each (ISO 8859-1, the
+// rest of a name 0; a name of bytes 0 reads back as the default name).
+inline constexpr int kUserCodeNamesOffset = 360;
+inline constexpr int kUserCodeNameBytes = 8;
+inline constexpr int kUserCodeNamesBytes = 80;
+inline constexpr int UserCodeNameOffset(int code) {
+    return kUserCodeNamesOffset + kUserCodeNameBytes * (code - 246);
+}
+// Header byte 142: the landmark sequences found by the last search (0 never searched, 255
+// searched and none found, else the count, at most 254).
+inline constexpr int kNLandmarksOffset = 142;
+inline constexpr int kLandmarksNotFound = 255;
+inline constexpr int kMaxLandmarkCount = 254;
+
+// The 80-byte name block of `names` (ISO 8859-1), for codes 246, 247, ... in turn: each name cut
+// to 8 bytes, the rest 0; codes without a name all 0.
+std::array<uint8_t, kUserCodeNamesBytes> UserCodeNameBlock(const std::vector<std::string>& names);
+
 // A data file header: the 720 bytes as read (a 360-byte header leaves the rest zero) with the
 // named fields read and written in place, so bytes the program does not interpret are kept.
 class THeader {
@@ -100,7 +119,7 @@ public:
     int WaterDepth() const { return U16(31); }
     int64_t nZB1Clks() const { return U32(128); }
     int LoggedMinutesReported() const { return static_cast<int>(U24(132)); }
-    int nLandmarks() const { return Bytes[142]; }
+    int nLandmarks() const { return Bytes[kNLandmarksOffset]; }
     std::string PICSoftwareVersionStr() const; // "major.minor"
     std::string CPLDFirmwareVersionStr() const;
     int MainBoardVersion() const { return Bytes[168]; }

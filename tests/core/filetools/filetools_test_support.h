@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/datafiles/repair_journal.h"
 #include "core/filters/filter_controls.h"
 #include "core/session/session.h"
+#include "core/shell/file_system.h"
 #include "core/slots/file_slots.h"
+#include "core/slots/minute_map.h"
 #include "support/fixture_builder.h"
 #include "support/recording_ui.h"
 
@@ -50,6 +53,15 @@ protected:
         return path;
     }
     bool Open(const std::string& path, int slot) { return OpenFileIntoSlot(s, ui, path, slot); }
+    // Opens, maps and closes the file, so that the header counts the mapping corrects are
+    // right before a test takes the file's bytes; the journal of those corrections goes, so
+    // that the file's journal holds only what the test does.
+    void Settle(const std::string& path) {
+        ASSERT_TRUE(Open(path, 1)) << path;
+        MapSlot(s, ui, 1, false);
+        CloseAllSlots(s, ui);
+        ASSERT_TRUE(DeleteFile(RepairJournalPath(path)).Ok());
+    }
     TFileRec& Fs(int n) { return s.Fs[static_cast<size_t>(n)]; }
 
     TTempDir dir;
