@@ -3,6 +3,8 @@
 #include "core/analysis/analysis_state.h"
 #include "core/encounters/encounter_controls.h"
 #include "core/filetools/copy_tools.h"
+#include "core/filetools/landmarks.h"
+#include "core/filetools/sightings.h"
 
 namespace zebo {
 
@@ -14,6 +16,9 @@ class Session : public TEncounterSession {
 public:
     // The copy, crop, join and verify tools' captions and boxes.
     TCopyToolControls CopyTools;
+    // The Results page's sightings button and the Export page's landmark sequence listing.
+    TSightingsControls Sightings;
+    TLandmarkControls Landmarks;
     // The "Analysis" page and the graph controls of "view +" (core/analysis takes it beside
     // the TDisplaySession).
     TAnalysisState Analysis;

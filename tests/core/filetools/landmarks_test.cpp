@@ -227,13 +227,20 @@ TEST_F(LandmarksTest, TheStepFindsTheNextScoredMinuteAndGivesIgnoreFiltersBack) 
     }
 }
 
-TEST_F(LandmarksTest, OnlyZB3FilesAreSearchedAndOtherFilesAreNotTouched) {
+TEST_F(LandmarksTest, OnlyZB3FilesOfTheCurrentVersionAreSearchedAndNoOtherFileIsTouched) {
     // Byte 20 of a ZB1 record is raw data: nothing may be written there.
     const std::string zb1 = Make("a.ZB1", kFirst, 4);
     const std::string zb2 = Make("a.ZB2", kFirst, 4);
+    // A ZB3 file of an earlier version, marked: its minute records are read another way.
+    test::TFixtureFile f = test::LandmarkRunFile(kFirst, 5, 1, ClosingRun(), true);
+    f.Header().SetU8(6, 1);
+    const std::string old = dir.File("old.ZB3");
+    f.Write(old);
+    Settle(old);
     const std::vector<uint8_t> before1 = ReadBytes(zb1), before2 = ReadBytes(zb2);
-    const TLandmarkBatch b = ListLandmarkSequences(s, ui, {zb1, zb2}, true);
-    ASSERT_EQ(b.Files.size(), 2u);
+    const std::vector<uint8_t> beforeOld = ReadBytes(old);
+    const TLandmarkBatch b = ListLandmarkSequences(s, ui, {zb1, zb2, old}, true);
+    ASSERT_EQ(b.Files.size(), 3u);
     for (const TLandmarkFile& f : b.Files) {
         EXPECT_FALSE(f.Searched) << f.Path;
         EXPECT_FALSE(f.Error.empty()) << f.Path;
@@ -241,6 +248,7 @@ TEST_F(LandmarksTest, OnlyZB3FilesAreSearchedAndOtherFilesAreNotTouched) {
     EXPECT_FALSE(b.Ok());
     EXPECT_EQ(ReadBytes(zb1), before1);
     EXPECT_EQ(ReadBytes(zb2), before2);
+    EXPECT_EQ(ReadBytes(old), beforeOld);
     EXPECT_FALSE(s.BatchRunning);
 }
 
@@ -263,6 +271,26 @@ TEST_F(LandmarksTest, AFailedWriteIsReportedAndTheSlotKeepsItsCount) {
     CloseAllSlots(s, ui);
     // The first write failed: the old marks are all still there.
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(LandmarksTest, TheButtonListsAndMarksTheChosenFiles) {
+    const std::string a = MakeRun("a.ZB3", 5, 1, ClosingRun());
+    const std::string none = MakeRun("none.ZB3", 3, 1, {});
+    TLandmarkControls c;
+    // Nothing chosen.
+    ui.Answers = {TAnswer::No};
+    EXPECT_FALSE(ListLandmarkSequencesBtnClick(s, ui, c));
+    EXPECT_TRUE(ui.WasShown("No Files selected"));
+    // Chosen files: both searched and marked, the Results page asked for.
+    ui.Answers = {TAnswer::No};
+    ui.FileChoices = {{a, none}};
+    EXPECT_TRUE(ListLandmarkSequencesBtnClick(s, ui, c));
+    EXPECT_EQ(c.BigLbl, "Files listed");
+    EXPECT_EQ(c.ResultsPageRequests, 1);
+    EXPECT_EQ(ReadBytes(a)[142], 1);
+    EXPECT_EQ(ReadBytes(none)[142], 255);
+    EXPECT_EQ(s.DataMemo().Count(), 4u); // the header lines and a's run
+    EXPECT_FALSE(s.BatchRunning);
 }
 
 } // namespace
